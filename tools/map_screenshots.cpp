@@ -1,0 +1,212 @@
+// The map (both maps) and locations with their distraction actors, drawn by the game's own
+// drawing code from the generated asset set into a memory screen and saved as PNG files:
+// map_screenshots <out-dir> [<resources-dir>].
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "FontSheetWriter.h"
+#include "app/TeskAppBase.h"
+#include "core/Common.h"
+#include "core/MTRand.h"
+#include "display/DDImage.h"
+#include "game/play/InGame.h"
+#include "game/play/LevelData.h"
+#include "game/play/LevelDynamics.h"
+#include "game/play/Map.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/ProfileData.h"
+#include "game/shell/ResourceIds.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "graphics/Particles.h"
+#include "resources/ImageLib.h"
+#include "resources/ResourceManager.h"
+#include "sound/DSoundManager.h"
+#include "widgets/ModalFlags.h"
+#include "widgets/OrvoButtonWidget.h"
+#include "widgets/WidgetManager.h"
+
+namespace {
+
+// The application without a window: profiles, level data and the play scene of its own, the
+// shared sheets cut from the asset set, silent sound.
+class ShotApp : public Tesk::GameApp {
+ public:
+  ShotApp() {
+    mSoundManager = new Tesk::DSoundManager(nullptr, false);
+    m_profileData = &mProfile;
+    mLevel = std::make_unique<LevelData>(this);
+    m_levelData = mLevel.get();
+    mScene = std::make_unique<Tesk::InGame>(this);
+    m_inGame = mScene.get();
+    LevelDynamics::s_gameApp = this;
+    mWidgetManager->mHasFocus = true;
+    mWidgetManager->Resize(Tesk::TRect<int>(0, 0, 800, 600), Tesk::TRect<int>(0, 0, 800, 600));
+  }
+  ~ShotApp() override {
+    Tesk::InGame::m_levelDynamics.exitLocationToMap();
+    LevelDynamics::s_gameApp = nullptr;
+    for (Tesk::Image*& anImage : s_images) {
+      delete anImage;
+      anImage = nullptr;
+    }
+    m_profileData = nullptr;
+    m_levelData = nullptr;
+    m_inGame = nullptr;
+  }
+  bool loadGroups() {
+    Tesk::ResourceManager* r = mResourceManager;
+    if (!r->ParseResourcesFile("properties/resources.xml")) return false;
+    for (const char* aGroup : {"Constants", "Main", "Map"})
+      if (!r->LoadResources(aGroup)) return false;
+    if (!Tesk::ExtractConstantsResources(r) || !Tesk::ExtractMainResources(r) || !Tesk::ExtractMapResources(r))
+      return false;
+    ImageLib::Image* aBlock[k_numSharedImages] = {};
+    const int aCount = ImageLib::GetImageBlock("builddata/animsblock.tgab", aBlock, k_numSharedImages);
+    for (int i = 0; i < aCount; ++i) {
+      s_images[i] = GetImage(aBlock[i], true);
+      delete aBlock[i];
+    }
+    PARTICLE::init(&s_screenRect, s_images[0], s_images[1], s_images[2], s_images[3], s_images[4]);
+    Fairies::s_fairyBlendImage = s_images[5];
+    Fairies::s_fairyImage = s_images[6];
+    return aCount == k_numSharedImages;
+  }
+
+  Tesk::ProfileData mProfile;
+  std::unique_ptr<LevelData> mLevel;
+  std::unique_ptr<Tesk::InGame> mScene;
+};
+
+bool Save(Tesk::MemoryImage& theScreen, const std::string& thePath) {
+  std::printf("%s\n", thePath.c_str());
+  return TeskTools::WritePng(thePath, 800, 600, theScreen.GetBits());
+}
+
+// Every widget of the manager drawn as the frame loop draws them.
+bool ShootWidgets(ShotApp& theApp, const std::string& thePath) {
+  Tesk::MemoryImage aScreen;
+  aScreen.Create(800, 600);
+  {
+    Tesk::Graphics g(&aScreen);
+    g.SetColor(Tesk::Color(0, 0, 0));
+    g.FillRect(0, 0, 800, 600);
+    Tesk::ModalFlags aFlags;
+    theApp.mWidgetManager->InitModalFlags(&aFlags);
+    theApp.mWidgetManager->DrawAll(&aFlags, &g);
+  }
+  return Save(aScreen, thePath);
+}
+
+// A location as the play scene lays it out (background, objects by render order), then its
+// distractions drawn by the level dynamics and the particles over them.
+bool ShootLocation(ShotApp& theApp, int theId, const std::string& thePath) {
+  LocationData* l = theApp.mLevel->getLocationData(theId);
+  if (l == nullptr) return false;
+  Tesk::MemoryImage aScreen;
+  aScreen.Create(800, 600);
+  {
+    Tesk::Graphics g(&aScreen);
+    g.SetColor(Tesk::Color(0, 0, 0));
+    g.FillRect(0, 0, 800, 600);
+    if (Tesk::IMAGE_SIDE_BAR != nullptr) g.DrawImage(Tesk::IMAGE_SIDE_BAR, 0, 0);
+    g.DrawImage(l->m_background.get(), 140, 0);
+    Selectable* anOrder[LevelData::k_renderArraySize] = {};
+    theApp.mLevel->setUpRenderArray(*l, anOrder);
+    for (Selectable* s : anOrder)
+      if (s != nullptr && s->isVisible() && s->m_image != nullptr) g.DrawImage(s->m_image.get(), s->getX(), s->getY());
+    Tesk::InGame::m_levelDynamics.draw(&g, &theApp, 1.0f);
+    float aFade = 1.0f;
+    PARTICLE::draw(&g, aFade, theApp.mScene.get());
+  }
+  return Save(aScreen, thePath);
+}
+
+// The level dynamics at theId, run until its actors are out: waits cut short.
+void Enter(ShotApp& theApp, int theId, int theUpdates) {
+  LevelDynamics& d = Tesk::InGame::m_levelDynamics;
+  d.exitLocationToMap();
+  PARTICLE::resetAll(true);
+  d.setNewLocation(theId, &theApp);
+  for (int i = 0; i < theUpdates; ++i) {
+    for (Spider& s : d.m_spiders)
+      if (s.m_state == 1) s.m_timer = 1;
+    for (BookBird& b : d.m_books)
+      if (b.getState() == 3) b.m_timer = 1;
+    if (d.m_spookyEyes.m_state == 1) d.m_spookyEyes.m_timer = 1;
+    if (d.m_eyeFire.m_state == 1 && d.m_eyeFire.m_timer > 1) d.m_eyeFire.m_timer = 1;
+    d.update(&theApp);
+    d.m_fairies.update(false);
+    PARTICLE::update();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: map_screenshots <out-dir> [<resources-dir>]\n");
+    return 2;
+  }
+  std::string anOut = argv[1];
+  char aCwd[4096];
+  if (anOut[0] != '/' && getcwd(aCwd, sizeof(aCwd)) != nullptr) anOut = std::string(aCwd) + "/" + anOut;
+  Tesk::MkDir(anOut);
+  const std::string aResources = argc > 2 ? argv[2] : TESK_DEFAULT_RESOURCES_DIR;
+  if (chdir(aResources.c_str()) != 0) return 1;
+  const std::string aData = "/tmp/map-screenshots-" + std::to_string(getpid()) + "/";
+  Tesk::MkDir(aData);
+  Tesk::SetAppDataFolder(aData);
+  Tesk::SRand(5);
+  ShotApp anApp;
+  if (!anApp.loadGroups()) {
+    std::fprintf(stderr, "the asset set in %s does not load\n", aResources.c_str());
+    return 1;
+  }
+  Tesk::GameApp::sm_colorFade = 1.0f;
+  Tesk::GameApp::sm_fadeColoru8Value = 255;
+  Tesk::ProfileData& p = anApp.mProfile;
+  p.setProfileName(L"Player");
+  p.startNewGame(1);
+  p.setHelpBox(false);
+  for (int i = 1; i < 9; ++i) p.advanceLevelOn();  // level 9: locations 4, 10, 11, 12 and 1
+  if (!anApp.mLevel->load(9, false)) {
+    std::fprintf(stderr, "%s\n", anApp.mLevel->getLoadError().c_str());
+    return 1;
+  }
+  anApp.mLevel->getLocationData(10)->m_numOpen = 3;
+  anApp.mLevel->getLocationData(1)->m_numOpen = 0;  // done: no button
+
+  Tesk::Map aMap(&anApp);
+  aMap.Init();
+  aMap.Resize(0, 0, 800, 600);
+  bool isOk = true;
+  for (int aMapUsing = 0; aMapUsing < 2; ++aMapUsing) {
+    p.setMapUsing(aMapUsing);
+    anApp.mWidgetManager->AddWidget(&aMap);
+    // The pointer over location 11, long enough for its highlight or sparkle.
+    Tesk::OrvoButtonWidget* aHovered = aMap.m_locationButtons[10];
+    const Tesk::TRect<int> aHit = aHovered->GetInsetRect();
+    anApp.mWidgetManager->MouseMove(aHit.mX + aHit.mWidth / 2, aHit.mY + aHit.mHeight / 2);
+    for (int i = 0; i < 40; ++i) {
+      anApp.mWidgetManager->UpdateFrame();
+    }
+    isOk = ShootWidgets(anApp, anOut + (aMapUsing == 0 ? "/map_first.png" : "/map_second.png")) && isOk;
+    anApp.mWidgetManager->RemoveWidget(&aMap);
+  }
+
+  // Locations: 4 with its books and eyes, 10 with the tree and fairies, 12 in the dark.
+  anApp.mWidgetManager->mLastMouseX = 560;
+  anApp.mWidgetManager->mLastMouseY = 260;
+  Enter(anApp, 4, 700);
+  isOk = ShootLocation(anApp, 4, anOut + "/location_4_books.png") && isOk;
+  Enter(anApp, 10, 400);
+  isOk = ShootLocation(anApp, 10, anOut + "/location_10_tree.png") && isOk;
+  Enter(anApp, 12, 300);
+  isOk = ShootLocation(anApp, 12, anOut + "/location_12_dark.png") && isOk;
+  Tesk::InGame::m_levelDynamics.exitLocationToMap();
+  return isOk ? 0 : 1;
+}
