@@ -1,5 +1,6 @@
 // Any bytes as a profile file and as the hall-of-fame defaults: reading either refuses them
-// or takes them, and what was taken writes back to bytes that read the same.
+// or takes them, and what was taken writes back to bytes that read the same and holds only what
+// play can write.
 #include <unistd.h>
 
 #include <cstdint>
@@ -44,6 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize) {
     const int anAllowed = static_cast<int>(levelTimeAllowed(aData.getLevelOn(), aData.getDifficultyLevel()));
     if (aData.getLevelTimer() < 0 || aData.getLevelTimer() > anAllowed || aData.getTotalGameTime() < 0 ||
         aData.getTotalGameTime() > 19980 || aData.getWandUsing() > 2)
+      std::abort();
+    // Runestones as a game draws them, and counters that take their next step without wrapping.
+    const uint8_t* aStones = aData.getFinalLevelRunestones();
+    for (int k = 0; k < 4; ++k) {
+      if (aData.getLevelOn() == 0 ? aStones[k] != 0 : !(aStones[k] == 255 || (aStones[k] >= 1 && aStones[k] <= 12)))
+        std::abort();
+      for (int j = 0; j < k; ++j)
+        if (aStones[k] != 255 && aStones[j] == aStones[k]) std::abort();
+    }
+    const int aMisPresses = aData.getNumMisPresses();
+    const int aLevel = aData.getLevelOn();
+    aData.increaseNumMisPresses();
+    aData.advanceLevelOn();
+    aData.updateGameTotalTime(60);
+    if (aData.getNumMisPresses() < aMisPresses || aData.getLevelOn() < aLevel || aData.getTotalGameTime() < 0 ||
+        aData.getRepelChargePressPowerUsed() < 0.32f)
       std::abort();
   }
   return 0;

@@ -22,15 +22,16 @@ std::string StringTableWithEmptyRecordBytes(int theRecord) {
 
 TeskTools::LegacyProfileFile LegacyProfile() {
   TeskTools::LegacyProfileFile aFile;
-  // Rowan: chapter 5 on the timed difficulty, wand 1, nine coins from locations 3, 6 and 7.
+  // Rowan: chapter 5 on the timed difficulty, wand 1, nine coins from locations 3, 4, 6 and 7,
+  // the repel pickups of locations 4 and 6: all of them offered by chapter 5.
   TeskTools::LegacyProfileRecord& aRowan = aFile.mRecords[0];
   aRowan.mName = "Rowan";
   aRowan.mProgressAndCoins = 1 | (9 << 1);
   aRowan.mOptions = (1 << 3) | (1 << 6);
   aRowan.mRepelPickups = (1 << 6) | (1 << 4);
-  aRowan.mCoins = {(7u << 9) | (7u << 18) | (7u << 21), 0};
+  aRowan.mCoins = {(3u << 9) | (7u << 12) | (3u << 18) | (3u << 21), 0};
   aRowan.mHintBlock = (1 << 0) | (1 << 1) | (1 << 2) | (1 << 3) | (1 << 5) | (1 << 11) | (1 << 13);
-  aRowan.mRepelCount = 1;
+  aRowan.mRepelCount = 2;
   aRowan.mLevel = 5;
   aRowan.mRevealChargesUsed = 0x03;
   aRowan.mLevelTimer = 85000;
@@ -47,7 +48,7 @@ TeskTools::LegacyProfileFile LegacyProfile() {
   anEllis.mName = "Ellis";
   anEllis.mProgressAndCoins = 1 | (2 << 1);
   anEllis.mOptions = 1 << 5;
-  anEllis.mCoins = {(1u << 21) | (1u << 22), 0};
+  anEllis.mCoins = {(1u << 21) | (1u << 12), 0};  // locations 7 and 4, offered by chapter 2
   anEllis.mHintBlock = (1 << 0) | (1 << 1) | (1 << 2);
   anEllis.mLevel = 2;
   anEllis.mLevelTimer = 120000;

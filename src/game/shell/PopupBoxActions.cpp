@@ -140,6 +140,7 @@ void PopupBox::ButtonDepress(int theId) {
       if (theId == 5) {
         playSample(SFX_SELECT_PRESS);
         aProfile->setHasSaveFile(false);
+        aProfile->setSaveInMinigame(false);  // no save is left to be in a mini-game
         aProfile->setNoLevelData();
         setType(POPUP_DIFFICULTY);
       } else if (theId == 6) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "core/ByteReader.h"
@@ -49,6 +51,212 @@ bool BitOf(uint32_t theWord, int theBit, int theWidth) {
   return theBit >= 0 && theBit < theWidth && (theWord >> theBit & 1u) != 0;
 }
 
+int CountBits(uint64_t theBits) {
+  int aCount = 0;
+  for (; theBits != 0; theBits &= theBits - 1) ++aCount;
+  return aCount;
+}
+
+// A level's record before anyone beats it: 0.9 of its allowance at normal difficulty.
+uint32_t StartingBestTime(int theLevel) {
+  return static_cast<uint32_t>(0.9f * static_cast<float>(k_levelMaxTimes[theLevel]));
+}
+
+// All thirteen levels' allowances at normal difficulty, in whole seconds: the most a game adds up.
+uint32_t WholeGameSeconds() {
+  uint32_t aSum = 0;
+  for (int aLevel = 1; aLevel <= k_numLevels; ++aLevel) aSum += k_levelMaxTimes[aLevel];
+  return aSum / 100;
+}
+
+int32_t DefaultRankSeconds(int theRank) {
+  return static_cast<int32_t>(k_defaultRanks[theRank].mTimeFactor * static_cast<float>(WholeGameSeconds()));
+}
+
+// The longest time a hall-of-fame entry holds: a default entry's, or a whole game's.
+int32_t LongestRankSeconds() {
+  int32_t aLongest = static_cast<int32_t>(WholeGameSeconds());
+  for (int i = 0; i < ProfileHeader::k_ranks; ++i) aLongest = std::max(aLongest, DefaultRankSeconds(i));
+  return aLongest;
+}
+
+uint32_t FieldOf(uint32_t theFlags, uint32_t theMask, int theShift) { return (theFlags & theMask) >> theShift; }
+
+bool IsInProgress(const ProfileRecord& r) { return (r.mFlags & ProfileRecord::k_flagGameInProgress) != 0; }
+
+int DifficultyOf(const ProfileRecord& r) {
+  return static_cast<int>(FieldOf(r.mFlags, ProfileRecord::k_difficultyMask, ProfileRecord::k_difficultyShift));
+}
+
+// The level whose offers the record's pickups came from; past the last level (only kept once the
+// game is ended) offers what the last one does.
+int OfferLevel(const ProfileRecord& r) { return std::min<int>(r.mLevelOn, k_numLevels); }
+
+uint64_t CoinSetOf(const ProfileRecord& r) { return uint64_t{r.mCoins[1]} << 32 | r.mCoins[0]; }
+
+// The coins the levels up to theLevel put out: each location's coins sit at the bits after those
+// of the location ids before it, as the play scene numbers them.
+uint64_t OfferedCoins(int theLevel) {
+  uint64_t aBits = 0;
+  uint32_t aBase = 0;
+  for (int anId = 1; anId <= k_maxLocations; ++anId) {
+    aBase += k_coinsPerLevel[anId - 1];
+    for (int aCoin = 0; aCoin < 3; ++aCoin)
+      if (isCoinAvailable(theLevel, anId, aCoin) && aBase + aCoin < 64) aBits |= uint64_t{1} << (aBase + aCoin);
+  }
+  return aBits;
+}
+
+uint32_t OfferedRepels(int theLevel) {
+  uint32_t aBits = 0;
+  for (int anId = 1; anId <= k_maxLocations; ++anId)
+    if (isRepelAvailable(theLevel, anId)) aBits |= 1u << anId;
+  return aBits;
+}
+
+// The four runestones of the last level: none drawn before a first game, else four distinct ids
+// 1-12, each 255 once found, which happens only on the last level.
+bool RunestonesHold(const ProfileRecord& r) {
+  const uint8_t* s = r.mRunestones;
+  if (r.mLevelOn == 0) return s[0] == 0 && s[1] == 0 && s[2] == 0 && s[3] == 0;
+  for (int i = 0; i < 4; ++i) {
+    if (s[i] == 255) {
+      if (r.mLevelOn < k_numLevels) return false;
+      continue;
+    }
+    if (s[i] < 1 || s[i] > k_maxLocations) return false;
+    for (int j = 0; j < i; ++j)
+      if (s[j] == s[i]) return false;
+  }
+  return true;
+}
+
+// Every field of a record, of the shared header and of a hall-of-fame entry, with the values play
+// can leave in it: from a slot never used (all zero), through a game in progress, a game ended or
+// finished, to a deleted profile (name cleared, the rest kept). The older layout's fields land in
+// the same records and go through the same rows. A row with a clamp brings an outside value back
+// to a safe one, progress kept; a row without one refuses the file. Rows run in order, so a
+// clamp may lean on the rows before it.
+struct RecordField {
+  const char* mField;  // as the messages name it
+  const char* mRule;
+  bool (*mHolds)(const ProfileRecord&);
+  void (*mClamp)(ProfileRecord&);  // nullptr: an outside value refuses the file
+  const char* mNote;               // what the clamp did
+};
+
+const RecordField k_recordFields[] = {
+    {"name", "11 units ending in 0", [](const ProfileRecord& r) { return r.mName[ProfileRecord::k_nameUnits - 1] == 0; },
+     [](ProfileRecord& r) { r.mName[ProfileRecord::k_nameUnits - 1] = 0; }, "its last unit ends it"},
+    {"flags word", "bits 0-16 (17-31 unused)", [](const ProfileRecord& r) { return r.mFlags >> 17 == 0; }, nullptr,
+     ""},
+    {"difficulty", "0-2", [](const ProfileRecord& r) { return DifficultyOf(r) <= 2; }, nullptr, ""},
+    {"level", "1-13 while a game is in progress, 0 before a first game",
+     [](const ProfileRecord& r) { return !IsInProgress(r) || isValidLevel(r.mLevelOn); },
+     [](ProfileRecord& r) {
+       r.mFlags &= ~ProfileRecord::k_flagGameInProgress;
+       r.mHasSaveFile = 0;
+       r.mSaveInMinigame = 0;
+     },
+     "its game is ended"},
+    {"coin set", "only coins that the levels up to its own put out",
+     [](const ProfileRecord& r) { return (CoinSetOf(r) & ~OfferedCoins(OfferLevel(r))) == 0; }, nullptr, ""},
+    {"coin count", "the number of coins in its coin set",
+     [](const ProfileRecord& r) {
+       return static_cast<int>(FieldOf(r.mFlags, ProfileRecord::k_coinCountMask, ProfileRecord::k_coinCountShift)) ==
+              CountBits(CoinSetOf(r));
+     },
+     nullptr, ""},
+    {"repel pickups", "only locations whose pickup the levels up to its own put out",
+     [](const ProfileRecord& r) { return (r.mRepelPickups & ~OfferedRepels(OfferLevel(r))) == 0; }, nullptr, ""},
+    {"repel count", "the number of its repel pickups",
+     [](const ProfileRecord& r) { return r.mRepelCount == CountBits(r.mRepelPickups); }, nullptr, ""},
+    {"reveal pickups", "none: play puts none out", [](const ProfileRecord& r) { return r.mRevealPickups == 0; },
+     nullptr, ""},
+    {"hint block", "help messages 0-25", [](const ProfileRecord& r) { return r.mHintBlock >> 26 == 0; }, nullptr,
+     ""},
+    {"reveal charges used", "charges 0-4", [](const ProfileRecord& r) { return r.mHintsUsed >> 5 == 0; }, nullptr,
+     ""},
+    {"level timer", "0 to its level's allowance",
+     [](const ProfileRecord& r) {
+       return r.mLevelTimer >= 0 &&
+              static_cast<uint32_t>(r.mLevelTimer) <= levelTimeAllowed(r.mLevelOn, DifficultyOf(r));
+     },
+     [](ProfileRecord& r) {
+       r.mLevelTimer = std::clamp<int32_t>(
+           r.mLevelTimer, 0, static_cast<int32_t>(levelTimeAllowed(r.mLevelOn, DifficultyOf(r))));
+     },
+     "the clock is brought within it"},
+    {"repel charge", "0.0-1.0", [](const ProfileRecord& r) { return r.mRepelCharge >= 0.0f && r.mRepelCharge <= 1.0f; },
+     [](ProfileRecord& r) { r.mRepelCharge = ClampLoaded(r.mRepelCharge, 1.0f); }, "it is brought within"},
+    {"level grade", "0.0-2.0", [](const ProfileRecord& r) { return r.mLevelGrade >= 0.0f && r.mLevelGrade <= 2.0f; },
+     [](ProfileRecord& r) { r.mLevelGrade = ClampLoaded(r.mLevelGrade, 2.0f); }, "it is brought within"},
+    {"plus flags", "bits 0-1", [](const ProfileRecord& r) { return r.mPlusFlags >> 2 == 0; }, nullptr, ""},
+    {"save file flag", "0 or 1", [](const ProfileRecord& r) { return r.mHasSaveFile <= 1; }, nullptr, ""},
+    {"save in mini-game flag", "0 or 1", [](const ProfileRecord& r) { return r.mSaveInMinigame <= 1; }, nullptr, ""},
+    {"save in mini-game flag", "a set save file flag",
+     [](const ProfileRecord& r) { return r.mSaveInMinigame == 0 || r.mHasSaveFile == 1; },
+     [](ProfileRecord& r) { r.mSaveInMinigame = 0; }, "there is no save to be in a mini-game"},
+    {"average grade", "0.0-2.5",
+     [](const ProfileRecord& r) { return r.mGameAvgGrade >= 0.0f && r.mGameAvgGrade <= 2.5f; },
+     [](ProfileRecord& r) { r.mGameAvgGrade = ClampLoaded(r.mGameAvgGrade, 2.5f); }, "it is brought within"},
+    {"total game time", "0 to the thirteen levels' allowances",
+     [](const ProfileRecord& r) { return r.mTotalGameTime <= WholeGameSeconds(); },
+     [](ProfileRecord& r) { r.mTotalGameTime = WholeGameSeconds(); }, "it is brought within"},
+    {"wand", "0-2",
+     [](const ProfileRecord& r) {
+       return FieldOf(r.mFlags, ProfileRecord::k_wandMask, ProfileRecord::k_wandShift) <
+              static_cast<uint32_t>(ProfileRecord::k_numWands);
+     },
+     [](ProfileRecord& r) { r.mFlags &= ~ProfileRecord::k_wandMask; }, "the first wand is used"},
+    {"runestones",
+     "all 0 before a first game, else four distinct ids 1-12, each 255 once found on the last level",
+     RunestonesHold, nullptr, ""},
+    {"byte after the runestones", "0", [](const ProfileRecord& r) { return r.mRunestones[4] == 0; }, nullptr, ""},
+};
+
+struct HeaderField {
+  const char* mField;
+  const char* mRule;
+  bool (*mHolds)(const ProfileHeader&);
+  void (*mClamp)(ProfileHeader&);
+  const char* mNote;
+};
+
+const HeaderField k_headerFields[] = {
+    {"profile in use", "0-3",
+     [](const ProfileHeader& h) {
+       return (h.mFlags & ProfileHeader::k_profileIdxMask) < static_cast<uint32_t>(ProfileData::k_maxProfiles);
+     },
+     [](ProfileHeader& h) { h.mFlags &= ~ProfileHeader::k_profileIdxMask; }, "profile 0 is used"},
+    {"header word", "bits 0-6 (7-31 unused)", [](const ProfileHeader& h) { return h.mFlags >> 7 == 0; }, nullptr, ""},
+    {"best level times", "0 to each level's starting record, which only a faster finish lowers",
+     [](const ProfileHeader& h) {
+       for (int aLevel = 1; aLevel <= k_numLevels; ++aLevel)
+         if (h.mBestLevelTimes[aLevel - 1] > StartingBestTime(aLevel)) return false;
+       return true;
+     },
+     nullptr, ""},
+};
+
+struct RankField {
+  const char* mField;
+  const char* mRule;
+  bool (*mHolds)(const RankRecord&);
+  void (*mClamp)(RankRecord&);
+  const char* mNote;
+};
+
+const RankField k_rankFields[] = {
+    {"name", "11 units ending in 0", [](const RankRecord& r) { return r.mName[RankRecord::k_nameUnits - 1] == 0; },
+     [](RankRecord& r) { r.mName[RankRecord::k_nameUnits - 1] = 0; }, "its last unit ends it"},
+    {"grade", "0.0-2.5", [](const RankRecord& r) { return r.mGrade >= 0.0f && r.mGrade <= 2.5f; },
+     [](RankRecord& r) { r.mGrade = ClampLoaded(r.mGrade, 2.5f); }, "it is brought within"},
+    {"time", "0 to the longest of a default entry's and a whole game's",
+     [](const RankRecord& r) { return r.mTimeSeconds >= 0 && r.mTimeSeconds <= LongestRankSeconds(); }, nullptr, ""},
+    {"difficulty", "0-2", [](const RankRecord& r) { return r.mDifficulty <= 2; }, nullptr, ""},
+};
+
 }  // namespace
 
 ProfileData::ProfileData()
@@ -64,17 +272,12 @@ void ProfileData::resetToDefaults() {
   std::memset(static_cast<void*>(mProfileHeader.get()), 0, sizeof(ProfileHeader));
   ProfileHeader& h = *mProfileHeader;
   h.mFlags = ProfileHeader::k_flagHelpBox;
-  uint32_t aSum = 0;
-  for (int aLevel = 1; aLevel <= k_numLevels; ++aLevel) {
-    h.mBestLevelTimes[aLevel - 1] = static_cast<uint32_t>(0.9f * static_cast<float>(k_levelMaxTimes[aLevel]));
-    aSum += k_levelMaxTimes[aLevel];
-  }
-  const int aSumSeconds = static_cast<int>(aSum / 100);
+  for (int aLevel = 1; aLevel <= k_numLevels; ++aLevel) h.mBestLevelTimes[aLevel - 1] = StartingBestTime(aLevel);
   for (int i = 0; i < ProfileHeader::k_ranks; ++i) {
     RankRecord& r = h.mRankRecords[i];
     CopyName(r.mName, k_defaultRanks[i].mName, RankRecord::k_nameUnits);
     r.mGrade = k_defaultRanks[i].mGrade;
-    r.mTimeSeconds = static_cast<int32_t>(k_defaultRanks[i].mTimeFactor * static_cast<float>(aSumSeconds));
+    r.mTimeSeconds = DefaultRankSeconds(i);
     r.mDifficulty = k_defaultRanks[i].mDifficulty;
   }
 }
@@ -291,48 +494,48 @@ bool ProfileData::fromFileBytes(const std::string& theBytes, std::string* theErr
     if (theError != nullptr) *theError = "it ends inside a record";
     return false;
   }
+  if (!makeSafe(aRecords.get(), aHeader, theError)) return false;
   mProfileRecords = std::move(aRecords);
   *mProfileHeader = aHeader;
-  makeSafe();
   return true;
 }
 
-void ProfileData::makeSafe() {
-  // Names are read with wcslen and wcscmp: the last unit always ends them.
-  for (int i = 0; i < k_maxProfiles; ++i) mProfileRecords[i].mName[ProfileRecord::k_nameUnits - 1] = 0;
-  for (RankRecord& r : mProfileHeader->mRankRecords) {
-    r.mName[RankRecord::k_nameUnits - 1] = 0;
-    r.mGrade = ClampLoaded(r.mGrade, 2.5f);
+bool ProfileData::makeSafe(ProfileRecord* theRecords, ProfileHeader& theHeader, std::string* theError) {
+  auto Refuse = [theError](const std::string& theWhose, const char* theField, const char* theRule) {
+    if (theError != nullptr)
+      *theError = StrFormat("%s %s holds a value play never writes (%s)", theWhose.c_str(), theField, theRule);
+    return false;
+  };
+  auto Clamped = [](const std::string& theWhose, const char* theField, const char* theRule, const char* theNote) {
+    GameLog("profile.prof: %s %s was outside %s; %s", theWhose.c_str(), theField, theRule, theNote);
+  };
+  for (const HeaderField& f : k_headerFields) {
+    if (f.mHolds(theHeader)) continue;
+    if (f.mClamp == nullptr) return Refuse("the shared header's", f.mField, f.mRule);
+    f.mClamp(theHeader);
+    Clamped("the shared header's", f.mField, f.mRule, f.mNote);
   }
-  const uint32_t anIdx = mProfileHeader->mFlags & ProfileHeader::k_profileIdxMask;
-  if (anIdx >= static_cast<uint32_t>(k_maxProfiles)) {
-    GameLog("profile.prof: profile %u in use does not exist; profile 0 is used", anIdx);
-    mProfileHeader->mFlags &= ~ProfileHeader::k_profileIdxMask;
-  }
-  uint32_t aWholeGame = 0;
-  for (int aLevel = 1; aLevel <= k_numLevels; ++aLevel) aWholeGame += k_levelMaxTimes[aLevel];
-  for (int i = 0; i < k_maxProfiles; ++i) {
-    ProfileRecord& r = mProfileRecords[i];
-    // The clock runs down from the level's allowance: more, or less than nothing, would give a
-    // time taken that wraps round and reaches the hall of fame.
-    const int32_t anAllowed = static_cast<int32_t>(levelTimeAllowed(
-        r.mLevelOn,
-        static_cast<int>((r.mFlags & ProfileRecord::k_difficultyMask) >> ProfileRecord::k_difficultyShift)));
-    r.mLevelTimer = std::clamp(r.mLevelTimer, 0, anAllowed);
-    r.mTotalGameTime = std::min(r.mTotalGameTime, aWholeGame / 100);
-    if ((r.mFlags & ProfileRecord::k_wandMask) >> ProfileRecord::k_wandShift >= ProfileRecord::k_numWands)
-      r.mFlags &= ~ProfileRecord::k_wandMask;
-    r.mRepelCharge = ClampLoaded(r.mRepelCharge, 1.0f);
-    r.mLevelGrade = ClampLoaded(r.mLevelGrade, 2.0f);
-    r.mGameAvgGrade = ClampLoaded(r.mGameAvgGrade, 2.5f);
-    if ((r.mFlags & ProfileRecord::k_flagGameInProgress) != 0 && !isValidLevel(r.mLevelOn)) {
-      GameLog("profile.prof: profile %d is on level %d, which does not exist; its game is ended", i,
-              r.mLevelOn);
-      r.mFlags &= ~ProfileRecord::k_flagGameInProgress;
-      r.mHasSaveFile = 0;
-      r.mSaveInMinigame = 0;
+  for (int k = 0; k < ProfileHeader::k_ranks; ++k) {
+    RankRecord& r = theHeader.mRankRecords[k];
+    const std::string aWhose = StrFormat("hall-of-fame entry %d's", k);
+    for (const RankField& f : k_rankFields) {
+      if (f.mHolds(r)) continue;
+      if (f.mClamp == nullptr) return Refuse(aWhose, f.mField, f.mRule);
+      f.mClamp(r);
+      Clamped(aWhose, f.mField, f.mRule, f.mNote);
     }
   }
+  for (int i = 0; i < k_maxProfiles; ++i) {
+    ProfileRecord& r = theRecords[i];
+    const std::string aWhose = StrFormat("profile %d's", i);
+    for (const RecordField& f : k_recordFields) {
+      if (f.mHolds(r)) continue;
+      if (f.mClamp == nullptr) return Refuse(aWhose, f.mField, f.mRule);
+      f.mClamp(r);
+      Clamped(aWhose, f.mField, f.mRule, f.mNote);
+    }
+  }
+  return true;
 }
 
 // Profile management ----------------------------------------------------------------------------
@@ -465,7 +668,7 @@ void ProfileData::setNewLevel(unsigned theLevelTime, int theNumHints, float theR
 
 void ProfileData::update() {
   ProfileRecord& r = current();
-  if ((r.mFlags & ProfileRecord::k_difficultyMask) != 0) r.mLevelTimer -= 1;
+  if ((r.mFlags & ProfileRecord::k_difficultyMask) != 0 && r.mLevelTimer > INT32_MIN) r.mLevelTimer -= 1;
   r.mRepelCharge = std::min(r.mRepelCharge + k_repelRefillPerUpdate, 1.0f);
 }
 
@@ -527,6 +730,8 @@ bool ProfileData::getCoinBlock(int theCoin) {
 void ProfileData::setCoinBlock(int theCoin) {
   if (theCoin < 0 || theCoin >= 64) return;
   ProfileRecord& r = current();
+  // The count is the number of coins in the set: a coin taken again adds nothing.
+  if (getCoinBlock(theCoin)) return;
   r.mCoins[theCoin / 32] |= 1u << (theCoin % 32);
   const uint32_t aCount = (static_cast<uint32_t>(getCointTotal()) + 1) & 0x7Fu;
   r.mFlags = (r.mFlags & ~ProfileRecord::k_coinCountMask) | aCount << ProfileRecord::k_coinCountShift;
@@ -585,11 +790,16 @@ void ProfileData::setHintBlock(int theHint) {
   if (theHint >= 0 && theHint < 32) current().mHintBlock |= 1u << theHint;
 }
 
-void ProfileData::increaseRepelCount() { ++current().mRepelCount; }
+void ProfileData::increaseRepelCount() {
+  // One pickup per location: the count stays within the charge formula's twelve.
+  if (current().mRepelCount < k_maxLocations) ++current().mRepelCount;
+}
 
 int ProfileData::getLevelOn() { return current().mLevelOn; }
 
-void ProfileData::advanceLevelOn() { ++current().mLevelOn; }
+void ProfileData::advanceLevelOn() {
+  if (current().mLevelOn < UINT8_MAX) ++current().mLevelOn;
+}
 
 bool ProfileData::isHintAvailable(int theCharge) {
   return theCharge >= 0 && theCharge < 8 && !BitOf(current().mHintsUsed, theCharge, 8);
@@ -601,7 +811,10 @@ void ProfileData::levelHintUsed(int theCharge) {
 
 int ProfileData::getLevelTimer() { return current().mLevelTimer; }
 
-void ProfileData::adjustLevelTimer(int theDelta) { current().mLevelTimer += theDelta; }
+void ProfileData::adjustLevelTimer(int theDelta) {
+  const int64_t aTimer = int64_t{current().mLevelTimer} + theDelta;
+  current().mLevelTimer = static_cast<int32_t>(std::clamp<int64_t>(aTimer, INT32_MIN, INT32_MAX));
+}
 
 float ProfileData::getRepelCharge() { return current().mRepelCharge; }
 
@@ -646,12 +859,16 @@ void ProfileData::updateAvgGrade() {
 int ProfileData::getTotalGameTime() { return static_cast<int>(current().mTotalGameTime); }
 
 void ProfileData::updateGameTotalTime(int theSeconds) {
-  current().mTotalGameTime += static_cast<uint32_t>(theSeconds);
+  // getTotalGameTime answers an int: the sum stays within one.
+  uint32_t& aTotal = current().mTotalGameTime;
+  if (theSeconds > 0) aTotal = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{aTotal} + theSeconds, INT32_MAX));
 }
 
 int ProfileData::getNumMisPresses() { return current().mNumMisPresses; }
 
-void ProfileData::increaseNumMisPresses() { ++current().mNumMisPresses; }
+void ProfileData::increaseNumMisPresses() {
+  if (current().mNumMisPresses < UINT8_MAX) ++current().mNumMisPresses;
+}
 
 uint8_t* ProfileData::getFinalLevelRunestones() { return current().mRunestones; }
 

@@ -131,7 +131,9 @@ class ProfileData {
   ProfileRecord& current();
   void resetToDefaults();
   void readHsDefaults();
-  void makeSafe();
+  // Checks what a file brought against what play can write (the field table beside the reader):
+  // brings back a value the game has a safe stand-in for, and refuses the rest, naming the field.
+  static bool makeSafe(ProfileRecord* theRecords, ProfileHeader& theHeader, std::string* theError);
 
   static void writeRecord(ByteWriter& theOut, const ProfileRecord& theRecord);
   static void readRecord(ByteReader& theIn, ProfileRecord& theRecord);

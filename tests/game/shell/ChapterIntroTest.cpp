@@ -78,6 +78,8 @@ class ChapterIntro : public PopupTest::PopupRig {
     std::string aBytes = mProfile->toFileBytes();
     const size_t aRecord = 8 + 100 * static_cast<size_t>(mProfile->getProfileIdxUsing());
     aBytes[aRecord + 66] = static_cast<char>(theLevel);
+    // Level 0 is a record before its first game, which has drawn no runestones yet.
+    for (int i = 0; i < 4; ++i) aBytes[aRecord + 93 + i] = static_cast<char>(theLevel == 0 ? 0 : i + 1);
     for (int i = 0; i < 4; ++i) aBytes[aRecord + 68 + i] = static_cast<char>((theTimer >> (8 * i)) & 0xFF);
     std::string anError;
     ASSERT_TRUE(mProfile->fromFileBytes(aBytes, &anError)) << anError;

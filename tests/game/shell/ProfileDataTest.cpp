@@ -47,12 +47,12 @@ void FillProfile(ProfileData& theData) {
   theData.setProfileName(L"Wren");
   SRand(77);
   theData.startNewGame(1);
-  theData.setCoinBlock(3);
-  theData.setCoinBlock(40);
+  for (int i = 0; i < 3; ++i) theData.advanceLevelOn();  // chapter 4
+  theData.setCoinBlock(9);   // location 3's first coin
+  theData.setCoinBlock(33);  // location 11's first, from chapter 4
   theData.setRepelEvilSpellBlock(7);
   theData.setHintBlock(5);
   theData.increaseRepelCount();
-  theData.advanceLevelOn();
   theData.setNewLevel(112345, 3, 0.75f);
   theData.setLevelGrade(1.25f);
   theData.setLevelGradePlus();
@@ -171,10 +171,10 @@ TEST_F(ProfileDataTest, TheFileRoundTripsByteForByteInItsLayout) {
       // in progress, 2 coins, timed, distractions off, wand 2, second map
       {"flags", k_record2 + 44, 1u | 2u << 1 | 1u << 11 | 1u << 13 | 2u << 14 | 1u << 16},
       {"repel and reveal pickups", k_record2 + 48, 1u << 7},
-      {"coin word 0", k_record2 + 52, 1u << 3},
-      {"coin word 1", k_record2 + 56, 1u << 8},
+      {"coin word 0", k_record2 + 52, 1u << 9},
+      {"coin word 1", k_record2 + 56, 1u << 1},
       {"hint block", k_record2 + 60, 1u << 5},
-      {"reserved, repel count, level, charges used", k_record2 + 64, 0u | 1u << 8 | 2u << 16 | 24u << 24},
+      {"reserved, repel count, level, charges used", k_record2 + 64, 0u | 1u << 8 | 4u << 16 | 24u << 24},
       {"timer", k_record2 + 68, 112345},
       {"repel charge 0.75", k_record2 + 72, 0x3F400000},
       {"level grade 1.25", k_record2 + 76, 0x3FA00000},
@@ -211,14 +211,14 @@ TEST_F(ProfileDataTest, TheOlderLayoutIsConvertedFieldByField) {
       anOld.u8(1u | 5u << 1);  // in progress, 5 coins
       anOld.u16(5u | 2u << 3 | 1u << 5 | 2u << 6 |
                 1u << 8);  // reserved 5, hardest, no distractions, wand 2, map 2
-      anOld.u16(0x0102);   // repel pickups
-      anOld.u16(0x0304);   // reveal pickups
+      anOld.u16(0x00C4);   // repel pickups of locations 2, 6 and 7
+      anOld.u16(0);        // reveal pickups: play puts none out
       anOld.zeros(2);
-      anOld.u32(0x11111111);
-      anOld.u32(0x22222222);
+      anOld.u32(3u << 9 | 3u << 12);  // two coins each of locations 3 and 4
+      anOld.u32(1u << 1);             // location 11's first
       anOld.u32(0x00ABCDEF);  // hint block
       anOld.u8(9);            // reserved
-      anOld.u8(4);            // repel count
+      anOld.u8(3);            // repel count
       anOld.u8(6);            // level
       anOld.u8(3);            // charges used
       anOld.i32(123450);      // timer
@@ -231,7 +231,7 @@ TEST_F(ProfileDataTest, TheOlderLayoutIsConvertedFieldByField) {
       anOld.f32(2.25f);
       anOld.u32(12345);
       anOld.u8(77);  // not converted
-      const uint8_t aStones[5] = {3, 255, 9, 12, 0};
+      const uint8_t aStones[5] = {3, 7, 9, 12, 0};
       anOld.bytes(aStones, 5);
       anOld.zeros(2);
     } else {
@@ -247,7 +247,7 @@ TEST_F(ProfileDataTest, TheOlderLayoutIsConvertedFieldByField) {
     anOld.zeros(1);
     anOld.f32(0.25f * i);
     anOld.i32(100 * i);
-    anOld.u32(0xFFFFFFF0u | static_cast<uint32_t>(i % 4));
+    anOld.u32(0xFFFFFFF0u | static_cast<uint32_t>(i % 3));
   }
   ASSERT_EQ(anOld.size(), 472u);
   ASSERT_TRUE(TeskTest::WriteFile(ProfilePath(), anOld.str()));
@@ -265,9 +265,9 @@ TEST_F(ProfileDataTest, TheOlderLayoutIsConvertedFieldByField) {
   EXPECT_TRUE(aData.getDistractionsOff());
   EXPECT_EQ(aData.getWandUsing(), 2);
   EXPECT_EQ(aData.getMapUsing(), 1);
-  EXPECT_TRUE(aData.getRepelEvilSpellBlock(1));
-  EXPECT_TRUE(aData.getRevealSpellBlock(2));
-  EXPECT_TRUE(aData.getCoinBlock(0));
+  EXPECT_TRUE(aData.getRepelEvilSpellBlock(2));
+  EXPECT_FALSE(aData.getRepelEvilSpellBlock(1));
+  EXPECT_TRUE(aData.getCoinBlock(9));
   EXPECT_TRUE(aData.getCoinBlock(33));
   EXPECT_TRUE(aData.getHintBlock(0));
   EXPECT_EQ(aData.getLevelOn(), 6);
@@ -296,7 +296,7 @@ TEST_F(ProfileDataTest, TheOlderLayoutIsConvertedFieldByField) {
               std::wstring(L"R") + static_cast<wchar_t>(L'0' + i));
     EXPECT_EQ(aData.getRankRecord(i)->mGrade, 0.25f * i);
     EXPECT_EQ(aData.getRankRecord(i)->mTimeSeconds, 100 * i);
-    EXPECT_EQ(aData.getRankRecord(i)->mDifficulty, static_cast<uint32_t>(i % 4));
+    EXPECT_EQ(aData.getRankRecord(i)->mDifficulty, static_cast<uint32_t>(i % 3));
   }
 
   aData.saveProfile();
@@ -304,7 +304,7 @@ TEST_F(ProfileDataTest, TheOlderLayoutIsConvertedFieldByField) {
   ASSERT_EQ(aNew.size(), 800u);
   EXPECT_EQ(U32At(aNew, 0), 0x00ACDCAAu);
   EXPECT_EQ(U32At(aNew, 8 + 100 + 44), 1u | 5u << 1 | 5u << 8 | 2u << 11 | 1u << 13 | 2u << 14 | 1u << 16);
-  EXPECT_EQ(U32At(aNew, 8 + 100 + 64), 9u | 4u << 8 | 6u << 16 | 3u << 24);
+  EXPECT_EQ(U32At(aNew, 8 + 100 + 64), 9u | 3u << 8 | 6u << 16 | 3u << 24);
   EXPECT_EQ(U32At(aNew, 408), 1u | 1u << 3 | 1u << 4 | 1u << 6);
 }
 
@@ -372,6 +372,8 @@ TEST_F(ProfileDataTest, LoadedValuesThatWouldReachOutsideTheirTablesAreMadeSafe)
   aBytes[8 + 0 * 100 + 66] = 0;   // level 0
   aBytes[8 + 1 * 100 + 66] = 14;  // past the last level
   aBytes[8 + 2 * 100 + 66] = 13;
+  for (int r : {1, 2})
+    for (int k = 0; k < 4; ++k) aBytes[8 + r * 100 + 93 + k] = static_cast<char>(k + 1);  // a drawn set
   aBytes[8 + 0 * 100 + 81] = 1;          // has a save
   PutU32(8 + 3 * 100 + 76, 0x7FC00000);  // NaN grade
   PutU32(408, 7 | 1u << 3);              // profile 7 in use
@@ -382,8 +384,11 @@ TEST_F(ProfileDataTest, LoadedValuesThatWouldReachOutsideTheirTablesAreMadeSafe)
   testing::internal::CaptureStderr();
   ASSERT_TRUE(aData.loadProfile());
   const std::string aMessage = testing::internal::GetCapturedStderr();
-  EXPECT_NE(aMessage.find("profile 7 in use does not exist"), std::string::npos) << aMessage;
-  EXPECT_NE(aMessage.find("profile 1 is on level 14"), std::string::npos) << aMessage;
+  EXPECT_NE(aMessage.find("the shared header's profile in use was outside 0-3; profile 0 is used"),
+            std::string::npos)
+      << aMessage;
+  EXPECT_NE(aMessage.find("profile 1's level was outside 1-13 while a game is in progress"), std::string::npos)
+      << aMessage;
   EXPECT_EQ(aData.getProfileIdxUsing(), 0);
   for (int r = 0; r < 4; ++r) EXPECT_EQ(std::wcslen(aData.getProfileName(r)), 10u) << r;
   for (int k = 0; k < 6; ++k) EXPECT_EQ(std::wcslen(aData.getRankRecord(k)->mName), 10u) << k;
@@ -424,6 +429,7 @@ TEST_F(ProfileDataTest, ALoadedClockTotalTimeOrWandOutsideWhatPlayCanReachIsClam
     PutU32(8, 'A');
     PutU32(8 + 44, 1u | c.mDifficulty << 11 | 3u << 14);  // in progress, wand 3
     aBytes[8 + 66] = static_cast<char>(c.mLevel);
+    if (c.mLevel != 0) PutU32(8 + 93, 0x04030201);  // the runestones a started game drew
     PutU32(8 + 68, c.mTimer);
     PutU32(8 + 88, 42949572);  // seconds a wrapped clock once added
     ASSERT_TRUE(TeskTest::WriteFile(ProfilePath(), aBytes));
@@ -646,9 +652,9 @@ TEST_F(ProfileDataTest, CoinsRunestonesGradesAndFlags) {
   ProfileData aData;
   aData.startNewGame(1);
   for (int i = 0; i < 130; ++i) aData.setCoinBlock(i % 64);
-  EXPECT_EQ(aData.getCointTotal(), 2);  // the 7-bit count wraps at 128
-  aData.setCoinBlock(64);               // no such coin
-  EXPECT_EQ(aData.getCointTotal(), 2);
+  EXPECT_EQ(aData.getCointTotal(), 64);  // each coin counts once, however often it is taken
+  aData.setCoinBlock(64);                // no such coin
+  EXPECT_EQ(aData.getCointTotal(), 64);
   EXPECT_FALSE(aData.getCoinBlock(-1));
 
   uint8_t* s = aData.getFinalLevelRunestones();
