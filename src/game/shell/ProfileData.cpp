@@ -1,10 +1,10 @@
 #include "game/shell/ProfileData.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "core/ByteReader.h"
@@ -137,13 +137,17 @@ bool RunestonesHold(const ProfileRecord& r) {
 // the same records and go through the same rows. A row with a clamp brings an outside value back
 // to a safe one, progress kept; a row without one refuses the file. Rows run in order, so a
 // clamp may lean on the rows before it.
-struct RecordField {
+template <typename T>
+struct Field {
   const char* mField;  // as the messages name it
   const char* mRule;
-  bool (*mHolds)(const ProfileRecord&);
-  void (*mClamp)(ProfileRecord&);  // nullptr: an outside value refuses the file
-  const char* mNote;               // what the clamp did
+  bool (*mHolds)(const T&);
+  void (*mClamp)(T&);  // nullptr: an outside value refuses the file
+  const char* mNote;   // what the clamp did
 };
+using RecordField = Field<ProfileRecord>;
+using HeaderField = Field<ProfileHeader>;
+using RankField = Field<RankRecord>;
 
 const RecordField k_recordFields[] = {
     {"name", "11 units ending in 0", [](const ProfileRecord& r) { return r.mName[ProfileRecord::k_nameUnits - 1] == 0; },
@@ -215,14 +219,6 @@ const RecordField k_recordFields[] = {
     {"byte after the runestones", "0", [](const ProfileRecord& r) { return r.mRunestones[4] == 0; }, nullptr, ""},
 };
 
-struct HeaderField {
-  const char* mField;
-  const char* mRule;
-  bool (*mHolds)(const ProfileHeader&);
-  void (*mClamp)(ProfileHeader&);
-  const char* mNote;
-};
-
 const HeaderField k_headerFields[] = {
     {"profile in use", "0-3",
      [](const ProfileHeader& h) {
@@ -239,14 +235,6 @@ const HeaderField k_headerFields[] = {
      nullptr, ""},
 };
 
-struct RankField {
-  const char* mField;
-  const char* mRule;
-  bool (*mHolds)(const RankRecord&);
-  void (*mClamp)(RankRecord&);
-  const char* mNote;
-};
-
 const RankField k_rankFields[] = {
     {"name", "11 units ending in 0", [](const RankRecord& r) { return r.mName[RankRecord::k_nameUnits - 1] == 0; },
      [](RankRecord& r) { r.mName[RankRecord::k_nameUnits - 1] = 0; }, "its last unit ends it"},
@@ -256,6 +244,23 @@ const RankField k_rankFields[] = {
      [](const RankRecord& r) { return r.mTimeSeconds >= 0 && r.mTimeSeconds <= LongestRankSeconds(); }, nullptr, ""},
     {"difficulty", "0-2", [](const RankRecord& r) { return r.mDifficulty <= 2; }, nullptr, ""},
 };
+
+// Runs theRows over theValue in order: false, with the refusal in *theError, at the first row
+// outside whose value has no clamp.
+template <typename T, size_t N>
+bool CheckRows(const Field<T> (&theRows)[N], T& theValue, const std::string& theWhose, std::string* theError) {
+  for (const Field<T>& f : theRows) {
+    if (f.mHolds(theValue)) continue;
+    if (f.mClamp == nullptr) {
+      if (theError != nullptr)
+        *theError = StrFormat("%s %s holds a value play never writes (%s)", theWhose.c_str(), f.mField, f.mRule);
+      return false;
+    }
+    f.mClamp(theValue);
+    GameLog("profile.prof: %s %s was outside %s; %s", theWhose.c_str(), f.mField, f.mRule, f.mNote);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -501,40 +506,12 @@ bool ProfileData::fromFileBytes(const std::string& theBytes, std::string* theErr
 }
 
 bool ProfileData::makeSafe(ProfileRecord* theRecords, ProfileHeader& theHeader, std::string* theError) {
-  auto Refuse = [theError](const std::string& theWhose, const char* theField, const char* theRule) {
-    if (theError != nullptr)
-      *theError = StrFormat("%s %s holds a value play never writes (%s)", theWhose.c_str(), theField, theRule);
-    return false;
-  };
-  auto Clamped = [](const std::string& theWhose, const char* theField, const char* theRule, const char* theNote) {
-    GameLog("profile.prof: %s %s was outside %s; %s", theWhose.c_str(), theField, theRule, theNote);
-  };
-  for (const HeaderField& f : k_headerFields) {
-    if (f.mHolds(theHeader)) continue;
-    if (f.mClamp == nullptr) return Refuse("the shared header's", f.mField, f.mRule);
-    f.mClamp(theHeader);
-    Clamped("the shared header's", f.mField, f.mRule, f.mNote);
-  }
-  for (int k = 0; k < ProfileHeader::k_ranks; ++k) {
-    RankRecord& r = theHeader.mRankRecords[k];
-    const std::string aWhose = StrFormat("hall-of-fame entry %d's", k);
-    for (const RankField& f : k_rankFields) {
-      if (f.mHolds(r)) continue;
-      if (f.mClamp == nullptr) return Refuse(aWhose, f.mField, f.mRule);
-      f.mClamp(r);
-      Clamped(aWhose, f.mField, f.mRule, f.mNote);
-    }
-  }
-  for (int i = 0; i < k_maxProfiles; ++i) {
-    ProfileRecord& r = theRecords[i];
-    const std::string aWhose = StrFormat("profile %d's", i);
-    for (const RecordField& f : k_recordFields) {
-      if (f.mHolds(r)) continue;
-      if (f.mClamp == nullptr) return Refuse(aWhose, f.mField, f.mRule);
-      f.mClamp(r);
-      Clamped(aWhose, f.mField, f.mRule, f.mNote);
-    }
-  }
+  if (!CheckRows(k_headerFields, theHeader, "the shared header's", theError)) return false;
+  for (int k = 0; k < ProfileHeader::k_ranks; ++k)
+    if (!CheckRows(k_rankFields, theHeader.mRankRecords[k], StrFormat("hall-of-fame entry %d's", k), theError))
+      return false;
+  for (int i = 0; i < k_maxProfiles; ++i)
+    if (!CheckRows(k_recordFields, theRecords[i], StrFormat("profile %d's", i), theError)) return false;
   return true;
 }
 
