@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize) {
       if (aData.getLevelOn() == 0 ? aStones[k] != 0 : !(aStones[k] == 255 || (aStones[k] >= 1 && aStones[k] <= 12)))
         std::abort();
       for (int j = 0; j < k; ++j)
-        if (aStones[k] != 255 && aStones[j] == aStones[k]) std::abort();
+        if (aStones[k] != 0 && aStones[k] != 255 && aStones[j] == aStones[k]) std::abort();
     }
     const int aMisPresses = aData.getNumMisPresses();
     const int aLevel = aData.getLevelOn();
