@@ -1,6 +1,7 @@
 // What the two mini-game save targets share. An input is the body of one game (what follows
 // the kind byte); it is read twice, behind the header as the second layout and headerless as
-// the first. A refused save leaves the screen's game as it was; an accepted one names only
+// the first, held to the first chapter that closes with that game (level 2 for the chant, 1 for
+// the potion), as the seeds are written. A refused save leaves the screen's game as it was; an accepted one names only
 // tiles, cells and parts that exist, and writes back to bytes that read to the same bytes.
 #pragma once
 
@@ -27,7 +28,9 @@ inline void CheckGame(Tesk::MiniGame& theGame) {
     for (const Tesk::WordStruct* t : theGame.m_swap.tile)
       if (t != nullptr && (t < theGame.m_tiles || t >= theGame.m_tiles + 90)) std::abort();
   } else {
-    if (theGame.m_numIngredientKinds < 1 || theGame.m_numIngredientKinds > 6 || theGame.m_target < 1 ||
+    // A resumed score is one play keeps: no later chain or update can wrap it.
+    if (theGame.m_numIngredientKinds != 6 || theGame.m_target != Tesk::MiniGame::potionTarget(1, 0) ||
+        theGame.m_points < 0 || theGame.m_points > Tesk::MiniGame::maxPotionPoints(theGame.m_target) ||
         theGame.m_chainLength != 0)
       std::abort();
     for (const auto& aColumn : theGame.m_cells)
@@ -36,17 +39,20 @@ inline void CheckGame(Tesk::MiniGame& theGame) {
   }
 }
 
+inline int LevelOf(uint8_t theKind) { return theKind == Tesk::MiniGame::k_kindChant ? 2 : 1; }
+
 inline void ReadOne(Tesk::MiniGame& theGame, const std::string& theFile) {
   PARTICLE::resetAll(true);
   const std::string aBefore = theGame.saveBytes();
+  const int aLevel = LevelOf(theGame.m_kind);
   std::string anError;
-  if (!theGame.readSave(theFile, &anError)) {
+  if (!theGame.readSave(theFile, aLevel, 0, &anError)) {
     if (anError.empty() || theGame.saveBytes() != aBefore) std::abort();
     return;
   }
   CheckGame(theGame);
   const std::string aWritten = theGame.saveBytes();
-  if (!theGame.readSave(aWritten, &anError) || theGame.saveBytes() != aWritten) std::abort();
+  if (!theGame.readSave(aWritten, aLevel, 0, &anError) || theGame.saveBytes() != aWritten) std::abort();
 }
 
 inline int Run(uint8_t theKind, const uint8_t* theData, size_t theSize) {

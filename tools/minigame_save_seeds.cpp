@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 90; ++i) aChant.m_images[i] = Plain(30 + i % 25, 32);
   Tesk::SRand(3);
   aChant.setupChantGame(false, 90);
+  // Without a profile the set-up takes level 1's wait; the chant target reads as chapter 2,
+  // whose longest wait is shorter.
+  aChant.m_swap.swapWord = static_cast<uint32_t>(MiniGame::swapTime(0, 2, 0)) << 1;
   isOk = WriteBody(aChantDir, "chant_fresh.body", aChant) && isOk;
   // Two parts chosen, then a swap under way with its particles.
   for (int t = 0, n = 0; t < 90 && n < 2; ++t) {
@@ -73,9 +76,7 @@ int main(int argc, char** argv) {
   Tesk::SRand(5);
   aPotion.setupPotionGame(false);
   isOk = WriteBody(aPotionDir, "potion_fresh.body", aPotion) && isOk;
-  // A worn board with points in the bottle and a chain held when it was saved.
-  for (int i : {0, 8})
-    for (int j : {0, 2, 5, 7}) aPotion.m_cells[i][j].exists = 0;
+  // Points in the bottle and a chain held when it was saved.
   aPotion.m_points = 40;
   aPotion.m_bottleFill = 40 * 70 - 33;
   aPotion.m_longestChain = 7;

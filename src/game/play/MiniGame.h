@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/play/WordStruct.h"
 #include "graphics/AnimationBasic.h"
@@ -131,6 +132,9 @@ class MiniGame : public Widget, public ButtonListener {
   void setNewWordFade(int theSlot);
   void updateWordFade();
   int getSwapTime();
+  // The chant's part count and the wait before a swap, for a chapter (level) and difficulty.
+  static int chantPartsToFind(int theLevel, int theDifficulty);
+  static int swapTime(int theSelected, int theLevel, int theDifficulty);
   void updateSwap();
   void updateWordParticleSystem();
   // Cast: the chosen parts' letters against the target's.
@@ -150,6 +154,10 @@ class MiniGame : public Widget, public ButtonListener {
   static const int k_potionRows = 8;
   static const int k_potionCellPitch = 70;
   static const int k_maxChainCells = 39;  // of the 40 chain slots
+  // The chapter's target and board shape; the most points a game of theTarget keeps.
+  static int16_t potionTarget(int theLevel, int theDifficulty);
+  static bool potionCellExists(int theLevel, int theColumn, int theRow);
+  static int maxPotionPoints(int theTarget);
   // Set-up once the screen has put block images 1 and up into m_images; a restored game keeps
   // the board, chain and scores that the save put back and only lets the ingredients grow in.
   void setupPotionGame(bool isRestored);
@@ -177,7 +185,18 @@ class MiniGame : public Widget, public ButtonListener {
   // mini-game this screen can resume.
   std::string getSavePath();
   std::string saveBytes();
+  // Held to the chapter of the profile in use; the second form to a chapter (level) and
+  // difficulty of the caller's.
   bool readSave(const std::string& theBytes, std::string* theError);
+  bool readSave(const std::string& theBytes, int theLevel, int theDifficulty, std::string* theError);
+  // Every field of the two save bodies with the values play writes into it, as the reader
+  // holds a save to them and names them when it refuses one.
+  struct SaveField {
+    const char* name;
+    const char* values;
+  };
+  static const std::vector<SaveField>& chantSaveFields();
+  static const std::vector<SaveField>& potionSaveFields();
   static const size_t k_maxSaveFileSize = 4096;
 
   // Both games.

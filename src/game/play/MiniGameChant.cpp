@@ -146,8 +146,7 @@ void MiniGame::setupChantGame(bool isRestored, int theParts) {
       isTaken[c][aRow] = true;
     }
 
-    const int k = std::max(0, std::min(5, (getLevel() - 2) / 2));
-    m_numPartsToFind = k_numWordPartsToFind[k] + (getDifficulty() == 2 ? 2 : 0);
+    m_numPartsToFind = chantPartsToFind(getLevel(), getDifficulty());
     // A block with fewer parts than the chant needs would never finish picking them.
     if (m_numPartsToFind > n) {
       GameLog("mini-game: only %d word parts for a chant of %d", n, m_numPartsToFind);
@@ -364,11 +363,18 @@ void MiniGame::updateWordFade() {
   }
 }
 
-int MiniGame::getSwapTime() {
-  float aTime = static_cast<float>(12 - m_selectedCount) * 500.0f / 12.0f + 1000.0f;
-  if (!(getLevel() == 2 && getDifficulty() != 2)) aTime += 200.0f;
+int MiniGame::chantPartsToFind(int theLevel, int theDifficulty) {
+  const int k = std::max(0, std::min(5, (theLevel - 2) / 2));
+  return k_numWordPartsToFind[k] + (theDifficulty == 2 ? 2 : 0);
+}
+
+int MiniGame::swapTime(int theSelected, int theLevel, int theDifficulty) {
+  float aTime = static_cast<float>(12 - theSelected) * 500.0f / 12.0f + 1000.0f;
+  if (!(theLevel == 2 && theDifficulty != 2)) aTime += 200.0f;
   return static_cast<int>(aTime);
 }
+
+int MiniGame::getSwapTime() { return swapTime(m_selectedCount, getLevel(), getDifficulty()); }
 
 void MiniGame::updateSwap() {
   uint32_t aCountdown = m_swap.swapWord >> 1;

@@ -68,8 +68,10 @@ const BoardPoint k_shapeCorners4[] = {{0, 0}, {8, 0}, {0, 7}, {8, 7}};
 const BoardPoint k_shapeEdges5[] = {{0, 2}, {8, 2}, {0, 5}, {8, 5}};
 
 template <size_t N>
-void removeCells(MiniGame& theGame, const BoardPoint (&thePoints)[N]) {
-  for (const BoardPoint& p : thePoints) theGame.m_cells[p.column][p.row].exists = 0;
+bool isAmong(const BoardPoint (&thePoints)[N], int theColumn, int theRow) {
+  for (const BoardPoint& p : thePoints)
+    if (p.column == theColumn && p.row == theRow) return true;
+  return false;
 }
 
 // (column offset, row offset) of the earlier chain cell, seen from the new one, by direction.
@@ -84,7 +86,8 @@ int levelOf(GameApp* theApp) {
 }
 
 // The chapter's potion index: levels 1, 3 ... 11 give 0 to 5; anything else stays in the tables.
-int potionIndex(GameApp* theApp) { return std::clamp((levelOf(theApp) - 1) / 2, 0, k_numShapes - 1); }
+int potionIndexOf(int theLevel) { return std::clamp((theLevel - 1) / 2, 0, k_numShapes - 1); }
+int potionIndex(GameApp* theApp) { return potionIndexOf(levelOf(theApp)); }
 
 void play(GameApp* theApp, int theSound) {
   if (theApp != nullptr) theApp->PlaySample(theSound);
@@ -128,19 +131,30 @@ void updateGlow(MiniGame& theGame) {
 
 }  // namespace
 
+int16_t MiniGame::potionTarget(int theLevel, int theDifficulty) {
+  return static_cast<int16_t>(k_numPotionPointsToGet[potionIndexOf(theLevel)] + (theDifficulty == 2 ? k_hardBonus : 0));
+}
+
+int MiniGame::maxPotionPoints(int theTarget) { return theTarget - 1 + (k_maxChainCells - 2); }
+
+bool MiniGame::potionCellExists(int theLevel, int theColumn, int theRow) {
+  const int aChapter = potionIndexOf(theLevel);
+  if (aChapter >= 1 && aChapter != 2 && isAmong(k_shapeCorners1, theColumn, theRow)) return false;
+  if (aChapter == 2 && isAmong(k_shapeCentre2, theColumn, theRow)) return false;
+  if (aChapter >= 3 && isAmong(k_shapeInner3, theColumn, theRow)) return false;
+  if (aChapter >= 4 && isAmong(k_shapeCorners4, theColumn, theRow)) return false;
+  return !(aChapter >= 5 && isAmong(k_shapeEdges5, theColumn, theRow));
+}
+
 void MiniGame::setupPotionGame(bool isRestored) {
   m_threeChainCount = 0;
   for (auto& aColumn : m_cells)
     for (PotionCell& aCell : aColumn) aCell.scale = 0.0f;
   if (!isRestored) {
-    const int aChapter = potionIndex(m_app);
-    ProfileData* aProfile = profileOf(m_app);
     m_numIngredientKinds = k_numKinds;
     m_points = 0;
     m_bottleFill = 0;
-    m_target =
-        static_cast<int16_t>(k_numPotionPointsToGet[aChapter] +
-                             (aProfile != nullptr && aProfile->getDifficultyLevel() == 2 ? k_hardBonus : 0));
+    m_target = potionTarget(getLevel(), getDifficulty());
     m_longestChain = 0;
     const BoardOrigin o = boardOrigin(*this);
     for (int i = 0; i < k_potionColumns; ++i) {
@@ -148,18 +162,13 @@ void MiniGame::setupPotionGame(bool isRestored) {
         PotionCell& c = m_cells[i][j];
         c.type = static_cast<int16_t>(std::rand() % k_numKinds);
         c.selected = 0;
-        c.exists = 1;
+        c.exists = potionCellExists(getLevel(), i, j) ? 1 : 0;
         c.growSpeed = k_baseGrowSpeed + RandF(k_growSpeedRange, k_growSpeedPrecision);
         c.x = static_cast<int16_t>(o.x + k_potionCellPitch * i);
         c.y = static_cast<int16_t>(o.y + k_potionCellPitch * j);
         c.connector = nullptr;
       }
     }
-    if (aChapter >= 1 && aChapter != 2) removeCells(*this, k_shapeCorners1);
-    if (aChapter == 2) removeCells(*this, k_shapeCentre2);
-    if (aChapter >= 3) removeCells(*this, k_shapeInner3);
-    if (aChapter >= 4) removeCells(*this, k_shapeCorners4);
-    if (aChapter >= 5) removeCells(*this, k_shapeEdges5);
     m_chainLength = 0;
     m_chain[0] = nullptr;
     m_chainKind = -1;
@@ -258,7 +267,9 @@ void MiniGame::finishTestForPiecePress() {
       m_longestChain = static_cast<uint8_t>(n);
       play(m_app, SFX_REVEAL);
     }
-    m_points = static_cast<int16_t>(m_points + n - 2);
+    // Past the target a chain scores only up to what the winning chain could reach, so a game
+    // played on after its summary keeps a score its save can be held to.
+    m_points = static_cast<int16_t>(std::min(m_points + n - 2, maxPotionPoints(m_target)));
     if (m_points >= m_target) {
       setGameState(4);
       play(m_app, SFX_MINIGAME_PASSED);

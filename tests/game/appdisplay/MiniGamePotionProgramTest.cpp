@@ -248,4 +248,64 @@ TEST_F(PotionProgram, APotionWonPastItsTargetThenLeftIsResumedWithItsPoints) {
   Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
 }
 
+// The file: a potion save whose points the field can hold but play never keeps (32767).
+// Continue refuses it naming the field, keeps it aside under a number of its own, leaves the
+// profile as it was and starts the chapter's potion game anew; the new game's save, a valid one,
+// is then resumed as it was.
+TEST_F(PotionProgram, AResumedPotionSaveWithPointsPlayNeverKeepsIsRefusedAndAValidOneResumes) {
+  Tesk::GameApp* anApp = StartGame();
+  ASSERT_FALSE(HasFailure());
+  Tesk::MiniGame* aGame = StartPotionGame(anApp);
+  ASSERT_FALSE(HasFailure());
+  const std::string aPath = aGame->getSavePath();
+  std::string aSave = TeskTest::ReadFile(aPath);
+  ASSERT_EQ(aSave.size(), 1334u);
+  aSave[10] = static_cast<char>(0xFF);
+  aSave[11] = 0x7F;
+  for (int i = 0; i < 4; ++i) aSave[12 + i] = static_cast<char>((70u * 32767u) >> (8 * i));
+  TeskTest::WriteFile(aPath, aSave);
+  fs::remove(aPath + ".corrupt1");
+  Tesk::ProfileData* aProfile = anApp->getProfileData();
+  const std::string aProfileFile = TeskTest::ReadFile(Tesk::ProfileData::getProfilePath());
+
+  auto Resume = [&] {
+    testing::internal::CaptureStderr();
+    anApp->StartMiniGameSaved(anApp->getTitleScreen());
+    EXPECT_TRUE(StepUntil(anApp, [&] {
+      return anApp->mWidgetManager->HasWidget(aGame) && aGame->getGameState() == 3 && !Tesk::GameApp::isInFade();
+    }));
+    return testing::internal::GetCapturedStderr();
+  };
+  anApp->StartTitleScreen(aGame);
+  ASSERT_TRUE(StepUntil(anApp, [&] { return anApp->mWidgetManager->HasWidget(anApp->getTitleScreen()); }));
+  std::string aLog = Resume();
+  EXPECT_NE(aLog.find("cannot be resumed (points is 32767, outside 0 to 96"), std::string::npos) << aLog;
+  EXPECT_NE(aLog.find("it is kept as " + aPath + ".corrupt"), std::string::npos) << aLog;
+  const size_t aName = aLog.find(aPath + ".corrupt");
+  const std::string aKept = aLog.substr(aName, aLog.find(';', aName) - aName);
+  EXPECT_EQ(TeskTest::ReadFile(aKept), aSave);
+  EXPECT_EQ(aProfile->getLevelOn(), 1);
+  EXPECT_EQ(TeskTest::ReadFile(Tesk::ProfileData::getProfilePath()).size(), aProfileFile.size());
+  EXPECT_EQ(aProfile->getProfileName(), std::wstring(L"Player"));
+  EXPECT_EQ(aGame->getGameType(), 2);
+  EXPECT_EQ(aGame->m_target, 60);
+  EXPECT_LT(aGame->m_points, 60);
+  EXPECT_TRUE(aProfile->getSaveInMinigame());
+
+  // The new game's save, with a score past the target, resumes as it was.
+  for (int i = 0; i < 150; ++i) anApp->UpdateApp();
+  aGame->m_points = 70;
+  ASSERT_TRUE(anApp->saveGame(true, false));
+  const std::string aValid = TeskTest::ReadFile(aPath);
+  anApp->StartTitleScreen(aGame);
+  ASSERT_TRUE(StepUntil(anApp, [&] { return anApp->mWidgetManager->HasWidget(anApp->getTitleScreen()); }));
+  aLog = Resume();
+  EXPECT_EQ(aLog.find("cannot be resumed"), std::string::npos) << aLog;
+  EXPECT_EQ(aGame->m_points, 70);
+  EXPECT_EQ(TeskTest::ReadFile(aPath), aValid);
+  anApp->Shutdown();
+  delete anApp;
+  Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
+}
+
 }  // namespace

@@ -143,4 +143,74 @@ TEST_F(MiniGameProgram, AChaptersFoundObjectsLeadToTheChantGameWhichTheMousePlay
   Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
 }
 
+// A chant save with one part more to find than chapter 2 asks: Continue refuses it naming the
+// field, keeps it aside under a number of its own, leaves the profile as it was and starts the
+// chapter's chant anew; that game's own save is then resumed as it was.
+TEST_F(MiniGameProgram, AResumedChantSaveWithMorePartsThanTheChapterAsksIsRefusedAndAValidOneResumes) {
+  Tesk::TitleScreen::alreadyInited = false;
+  Tesk::MiniGame::alreadyInited = false;
+  auto* anApp = new Tesk::GameApp();
+  anApp->mIsWindowed = true;
+  anApp->Init();
+  ASSERT_NE(anApp->mWindow, nullptr);
+  ShowWindow(anApp->mWindow);
+  Tesk::ProfileData* aProfile = anApp->getProfileData();
+  aProfile->setProfileName(L"Player");
+  aProfile->startNewGame(1);
+  aProfile->advanceLevelOn();
+  aProfile->setHelpBox(false);
+  aProfile->setNewLevel(k_levelMaxTimes[2], 1, 1.0f);
+  anApp->PreScreensFinished();
+  anApp->ProcessSafeDeleteList();
+  Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
+  if (aTitle->m_popup == nullptr) {
+    aTitle->m_popup = new Tesk::PopupBox(anApp);
+    aTitle->m_popup->Init();
+  }
+  Tesk::SRand(4);
+  ASSERT_TRUE(anApp->getLevelData()->load(2, false)) << anApp->getLevelData()->getLoadError();
+  Tesk::MiniGame* aGame = anApp->getMiniGame();
+  auto Enter = [&](const std::function<void()>& theStart) {
+    anApp->StartTitleScreen(anApp->mWidgetManager->HasWidget(aGame) ? static_cast<Tesk::Widget*>(aGame) : nullptr);
+    EXPECT_TRUE(StepUntil(anApp, [&] { return anApp->mWidgetManager->HasWidget(aTitle); }));
+    testing::internal::CaptureStderr();
+    theStart();
+    EXPECT_TRUE(StepUntil(anApp, [&] {
+      return anApp->mWidgetManager->HasWidget(aGame) && aGame->getGameState() == 3 && !Tesk::GameApp::isInFade();
+    }));
+    return testing::internal::GetCapturedStderr();
+  };
+  Enter([&] { anApp->StartMiniGame(aTitle, 1); });
+  ASSERT_EQ(aGame->getNumberOfWordPartsToFind(), 4);
+  const std::string aPath = aGame->getSavePath();
+  std::string aSave = TeskTest::ReadFile(aPath);
+  ASSERT_GT(aSave.size(), 1003u);
+  aSave[999] = 5;
+  TeskTest::WriteFile(aPath, aSave);
+  const std::string aProfileFile = TeskTest::ReadFile(Tesk::ProfileData::getProfilePath());
+
+  std::string aLog = Enter([&] { anApp->StartMiniGameSaved(aTitle); });
+  EXPECT_NE(aLog.find("cannot be resumed (parts to find is 5, outside 4 to 4"), std::string::npos) << aLog;
+  const size_t aName = aLog.find("it is kept as " + aPath + ".corrupt");
+  ASSERT_NE(aName, std::string::npos) << aLog;
+  const std::string aKept = aLog.substr(aName + 14, aLog.find(';', aName) - aName - 14);
+  EXPECT_EQ(TeskTest::ReadFile(aKept), aSave);
+  EXPECT_EQ(aProfile->getLevelOn(), 2);
+  EXPECT_EQ(std::wstring(aProfile->getProfileName()), L"Player");
+  EXPECT_EQ(TeskTest::ReadFile(Tesk::ProfileData::getProfilePath()).size(), aProfileFile.size());
+  EXPECT_EQ(aGame->getGameType(), 1);
+  EXPECT_EQ(aGame->getNumberOfWordPartsToFind(), 4);
+  EXPECT_TRUE(aProfile->getSaveInMinigame());
+
+  const std::string aValid = TeskTest::ReadFile(aPath);
+  const std::wstring aChant = aGame->getWordToFind();
+  aLog = Enter([&] { anApp->StartMiniGameSaved(aTitle); });
+  EXPECT_EQ(aLog.find("cannot be resumed"), std::string::npos) << aLog;
+  EXPECT_EQ(aGame->getWordToFind(), aChant);
+  EXPECT_EQ(TeskTest::ReadFile(aPath), aValid);
+  anApp->Shutdown();
+  delete anApp;
+  Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
+}
+
 }  // namespace

@@ -270,29 +270,34 @@ TEST_F(MiniGameSave, DamagedOrCutSavesStartANewGameOfTheChaptersKindAndSayWhy) {
   const Damage aDamages[] = {
       {"empty", 2, [] { return std::string(); }, "ends inside"},
       {"missing", 2, [] { return std::string("\x01"); }, "ends inside"},
-      {"chant cut in the tiles", 2, [&] { return aChant.substr(0, 500); }, "ends inside the tiles"},
-      {"chant cut in the swap", 2, [&] { return aChant.substr(0, aChant.size() - 3); }, "ends inside the swap"},
-      {"chant with a byte too many", 2, [&] { return aChant + "x"; }, "follow its end"},
-      {"kind 7", 2, [&] { return aChant.substr(0, 8) + "\x07" + aChant.substr(9); }, "game kind 7"},
-      {"word part 90", 2, [&] { return Set32(aChant, 9 + 6, 90); }, "word part 90"},
-      {"a chant of 40 parts", 2, [&] { return Set32(aChant, 999, 40); }, "40 parts"},
-      {"a text without end", 2, [&] { return Set32(aChant, 1005 + 4 * (U16(aChant, 1003) - 1), 'x'); }, "no end"},
-      {"13 parts chosen", 2, [&] { return Set32(aChant, aSelection, 13); }, "parts are chosen"},
-      {"a tile 95 chosen", 2, [&] { return Set32(aChant, aSelection + 4, 20 * 95); }, "refers to byte"},
+      {"chant cut in the tiles", 2, [&] { return aChant.substr(0, 500); }, "ends inside the tile x"},
+      {"chant cut in the swap", 2, [&] { return aChant.substr(0, aChant.size() - 3); }, "ends inside the swap countdown"},
+      {"chant with a byte too many", 2, [&] { return aChant + "x"; }, "end is followed by 1 bytes"},
+      {"kind 7", 2, [&] { return aChant.substr(0, 8) + "\x07" + aChant.substr(9); }, "kind is 7"},
+      {"tile part of tile 0 is 90", 2, [&] { return Set32(aChant, 9 + 6, 90); }, "tile part of tile 0 is 90"},
+      {"a chant of 40 parts", 2, [&] { return Set32(aChant, 999, 40); }, "parts to find is 40"},
+      {"a text without end", 2, [&] { return Set32(aChant, 1005 + 4 * (U16(aChant, 1003) - 1), 'x'); }, "chant text has no end"},
+      {"13 parts chosen", 2, [&] { return Set32(aChant, aSelection, 13); }, "chosen count is 13"},
+      {"a tile 95 chosen", 2, [&] { return Set32(aChant, aSelection + 4, 20 * 95); }, "chosen tile is 1900"},
       {"a visible tile chosen", 2, [&] {
          std::string b = aChant;
          const uint32_t t = U32(aChant, aSelection + 4) / 20;
          b[9 + 11 * t + 10] = 1;
          return b;
-       }, "still lies on the field"},
-      {"a swap flying nowhere", 2, [&] { return Set32(aChant, aChant.size() - 4, (3u << 1) | 1); }, "ends inside the swap"},
-      {"a swap position not a number", 2, [&] { return Set32(aChant, aChant.size() - 68 + 8, 0x7FC00000u); }, "swap value"},
-      {"potion cut", 3, [&] { return aPotion.substr(0, 1200); }, "ends inside the chain"},
-      {"no ingredient kinds", 3, [&] { std::string b = aPotion; b[9] = 0; return b; }, "0 kinds"},
+       }, "is chosen twice or still lies on the field"},
+      {"a swap flying nowhere", 2, [&] { return Set32(aChant, aChant.size() - 4, (3u << 1) | 1); }, "ends inside the swap tile"},
+      {"a swap position not a number", 2, [&] { return Set32(aChant, aChant.size() - 68 + 8, 0x7FC00000u); }, "swap position x of tile A is nan"},
+      {"potion cut", 3, [&] { return aPotion.substr(0, 1200); }, "ends inside the chain cell"},
+      {"no ingredient kinds", 3, [&] { std::string b = aPotion; b[9] = 0; return b; }, "ingredient kinds is 0"},
       {"target 0", 3, [&] { std::string b = aPotion; b[16] = b[17] = 0; return b; }, "target is 0"},
-      {"an ingredient of kind 9", 3, [&] { std::string b = aPotion; b[19 + 16 * 5] = 9; return b; }, "kind 9"},
-      {"a chain of 41", 3, [&] { std::string b = aPotion; b[1171] = 41; return b; }, "41 long"},
-      {"a chain through cell 80", 3, [&] { std::string b = aPotion; b[1171] = 1; return Set32(b, 1174, 80); }, "names cell 80"},
+      {"an ingredient of kind 9", 3, [&] { std::string b = aPotion; b[19 + 16 * 5] = 9; return b; }, "cell kind of cell 0, 5 is 9"},
+      {"a chain of 41", 3, [&] { std::string b = aPotion; b[1171] = 41; return b; }, "chain length is 41"},
+      {"a chain through cell 80", 3, [&] {
+         std::string b = aPotion;
+         b[1171] = 1;
+         b[1172] = b[1173] = 0;
+         return Set32(b, 1174, 80);
+       }, "chain cell in place 0 is 80"},
   };
   // Every damaged file kept so far, by the name it was kept under.
   std::vector<std::pair<std::string, std::string>> aKept;
@@ -384,8 +389,9 @@ TEST_F(MiniGameSave, APotionPastItsTargetIsSavedAndResumedAsItWas) {
   EXPECT_EQ(SavedFile(), b);
 }
 
-// A bottle can hold any score the points field can: past the target, up to its largest value.
-TEST_F(MiniGameSave, APotionSaveIsBoundByItsFieldsNotByItsTarget) {
+// A bottle holds a score past the target, up to what a winning chain reaches (60 - 1 + 37), and
+// no more than 70 times its points.
+TEST_F(MiniGameSave, APotionSaveIsBoundByWhatAWinningChainReaches) {
   AtLevel(1);
   Show(2, 4);
   const std::string aGood = mGame->saveBytes();
@@ -395,8 +401,8 @@ TEST_F(MiniGameSave, APotionSaveIsBoundByItsFieldsNotByItsTarget) {
     bool mRead;
   };
   const Case kCases[] = {
-      {61, 61 * 70, true}, {61, 60 * 70 + 5, true}, {INT16_MAX, 70u * INT16_MAX, true},
-      {0, 336, true},      {-1, 0, false},          {61, 70u * INT16_MAX + 1, false},
+      {61, 61 * 70, true}, {61, 60 * 70 + 5, true}, {96, 96 * 70, true},   {97, 0, false},
+      {INT16_MAX, 0, false}, {0, 336, true},      {-1, 0, false},          {61, 61 * 70 + 1, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.mPoints) + " points, fill " + std::to_string(c.mFill));
