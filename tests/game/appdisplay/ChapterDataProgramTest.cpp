@@ -126,7 +126,9 @@ TEST_F(ChapterDataProgram, AChapterWhoseLocationFilesCannotBeReadEndsWithTheirEr
     const std::string aDir = LinkedSet(std::string("chapter-data-") + c.mName);
     const std::string aFile = aDir + "/builddata/" + c.mFile;
     ASSERT_TRUE(fs::remove(aFile));
-    if (c.mBytes) ASSERT_TRUE(TeskTest::WriteFile(aFile, *c.mBytes));
+    if (c.mBytes) {
+      ASSERT_TRUE(TeskTest::WriteFile(aFile, *c.mBytes));
+    }
     const std::string aData = TeskTest::MakeTempDir(std::string("chapter-data-home-") + c.mName);
     setenv("TESK_RESOURCES_DIR", aDir.c_str(), 1);
     setenv("XDG_DATA_HOME", aData.c_str(), 1);
