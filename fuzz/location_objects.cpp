@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize) {
   if (aFile == nullptr) return 0;
   std::fwrite(theData, 1, theSize, aFile);
   std::fclose(aFile);
-  const size_t aRecords = std::min<size_t>(theSize / LevelData::k_objectRecordSize, sScene->mBlocks.size() - 1);
+  const size_t aRecords =
+      std::min<size_t>(theSize / LevelData::k_objectRecordSize, sScene->mBlocks.size() - 1);
   if (!TeskTools::WriteBytes("builddata/l07block.tgab", sScene->mBlocks[aRecords])) return 0;
   Tesk::SRand(static_cast<uint32_t>(theSize));
   LocationData& l = sScene->mLocation;

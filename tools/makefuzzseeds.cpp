@@ -37,7 +37,8 @@ std::vector<uint8_t> Indices(int theColors) {
 
 // The location checker's input: the location id, the object file's length (u16), the object
 // file, then the image block.
-std::string LocationCheckInput(int theId, const std::string& theObjects, const std::vector<BlockImage>& theImages) {
+std::string LocationCheckInput(int theId, const std::string& theObjects,
+                               const std::vector<BlockImage>& theImages) {
   const size_t n = theObjects.size();
   return std::string{static_cast<char>(theId), static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)} +
          theObjects + ImageBlockBytes(theImages);
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
   const std::string aSevenObjects = ObjectRecordsBytes(aSeven.mRecords);
   aLocation.Bytes("standard_location.bin", LocationCheckInput(7, aSevenObjects, aSeven.mImages));
   const LocationFixture aOne = StandardLocation(1, 2, 2, 2, 3);  // filled up to what location 1 needs
-  aLocation.Bytes("small_location_1.bin", LocationCheckInput(1, ObjectRecordsBytes(aOne.mRecords), aOne.mImages));
+  aLocation.Bytes("small_location_1.bin",
+                  LocationCheckInput(1, ObjectRecordsBytes(aOne.mRecords), aOne.mImages));
   aLocation.Bytes("partial_last_record.bin",
                   LocationCheckInput(7, aSevenObjects.substr(0, aSevenObjects.size() - 13), aSeven.mImages));
   std::vector<BlockImage> anExtra = aSeven.mImages;

@@ -56,7 +56,8 @@ LocationFixture StandardLocation(int theId, int theItemsPerGroup, int theWidth, 
   int aKind = FixtureKind(theItemsPerGroup, 3, 0);
   for (int g = 0; g < 3; ++g) {
     int aNeeded = 0;
-    for (int aVisit : LocationRules::visitCounts(theId)) aNeeded = std::max<int>(aNeeded, k_diffSpreads[aVisit][g]);
+    for (int aVisit : LocationRules::visitCounts(theId))
+      aNeeded = std::max<int>(aNeeded, k_diffSpreads[aVisit][g]);
     for (int i = theItemsPerGroup; i < aNeeded; ++i, ++aKind)
       Add("L" + std::to_string(theId) + " item " + std::to_string(aKind), g, aKind);
   }

@@ -254,9 +254,9 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
   // A record cut short is a cut file, and what is missing with it cannot be told.
   const int aNumRecords = static_cast<int>(aBytes.size() / k_objectRecordSize);
   if (aBytes.size() % k_objectRecordSize != 0)
-    return fail(Tesk::StrFormat("%s is cut short inside object %d (%d of its %d bytes)", anObjectsName.c_str(),
-                                aNumRecords, static_cast<int>(aBytes.size() % k_objectRecordSize),
-                                k_objectRecordSize));
+    return fail(Tesk::StrFormat("%s is cut short inside object %d (%d of its %d bytes)",
+                                anObjectsName.c_str(), aNumRecords,
+                                static_cast<int>(aBytes.size() % k_objectRecordSize), k_objectRecordSize));
   std::vector<ObjectRecord> aRecords(aNumRecords);
   Tesk::ByteReader anIn(aBytes.data(), aBytes.size());
   for (int n = 0; n < aNumRecords; ++n) {

@@ -56,7 +56,8 @@ std::string LocationRules::check(int theId, const std::vector<Object>& theObject
   for (size_t n = 0; n < theObjects.size(); ++n) {
     const Object& o = theObjects[n];
     const int i = static_cast<int>(n);
-    if (o.mGroup < 0 || o.mGroup > 2) return Tesk::StrFormat("object %d is in difficulty group %d", i, o.mGroup);
+    if (o.mGroup < 0 || o.mGroup > 2)
+      return Tesk::StrFormat("object %d is in difficulty group %d", i, o.mGroup);
     if (o.mRenderOrder < 0 || o.mRenderOrder >= LevelData::k_renderArraySize)
       return Tesk::StrFormat("object %d has render order %d", i, o.mRenderOrder);
     if (isSpecialByte(o.mKind)) {
@@ -68,21 +69,25 @@ std::string LocationRules::check(int theId, const std::vector<Object>& theObject
     if (++aParts[o.mKind] > FindInfo::k_maxParts)
       return Tesk::StrFormat("more than %d parts of kind %d", FindInfo::k_maxParts, o.mKind);
     if (++aGroupObjects[o.mGroup] > LevelData::k_maxCandidates)
-      return Tesk::StrFormat("more than %d objects in difficulty group %d", LevelData::k_maxCandidates, o.mGroup);
+      return Tesk::StrFormat("more than %d objects in difficulty group %d", LevelData::k_maxCandidates,
+                             o.mGroup);
     aLowestGroup[o.mKind] = std::min(aLowestGroup[o.mKind], o.mGroup);
   }
 
   const int aCoins = aRoles[k_byteCoin - k_byteRepel];
-  if (aCoins > LocationData::k_maxCoins) return Tesk::StrFormat("more than %d coins", LocationData::k_maxCoins);
+  if (aCoins > LocationData::k_maxCoins)
+    return Tesk::StrFormat("more than %d coins", LocationData::k_maxCoins);
   if (aCoins < coinsOffered(theId))
     return Tesk::StrFormat("%d coins where its levels offer %d", aCoins, coinsOffered(theId));
   // Each pickup has one slot: a second would be shown and counted beside it.
   const struct {
     int mByte;
     const char* mWhat;
-  } k_pickups[] = {{k_byteRepel, "repel pickups"}, {k_byteReveal, "reveal pickups"}, {k_byteRunestone, "runestones"}};
+  } k_pickups[] = {
+      {k_byteRepel, "repel pickups"}, {k_byteReveal, "reveal pickups"}, {k_byteRunestone, "runestones"}};
   for (const auto& p : k_pickups)
-    if (aRoles[p.mByte - k_byteRepel] > 1) return Tesk::StrFormat("%d %s, more than one", aRoles[p.mByte - k_byteRepel], p.mWhat);
+    if (aRoles[p.mByte - k_byteRepel] > 1)
+      return Tesk::StrFormat("%d %s, more than one", aRoles[p.mByte - k_byteRepel], p.mWhat);
   if (aRoles[k_byteRunestone - k_byteRepel] == 0 && needsRunestone(theId))
     return "no runestone, which the last level may ask for";
 
@@ -94,7 +99,7 @@ std::string LocationRules::check(int theId, const std::vector<Object>& theObject
   for (int aVisit : visitCounts(theId))
     for (int g = 0; g < 3; ++g)
       if (anItems[g] < k_diffSpreads[aVisit][g])
-        return Tesk::StrFormat("difficulty group %d has %d items where visit %d lists %d", g, anItems[g], aVisit,
-                               k_diffSpreads[aVisit][g]);
+        return Tesk::StrFormat("difficulty group %d has %d items where visit %d lists %d", g, anItems[g],
+                               aVisit, k_diffSpreads[aVisit][g]);
   return "";
 }

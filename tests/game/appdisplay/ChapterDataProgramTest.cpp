@@ -107,7 +107,7 @@ TEST_F(ChapterDataProgram, AChapterWhoseLocationFilesCannotBeReadEndsWithTheirEr
   const std::string aSeven = TeskTest::ReadFile(kGeneratedSet + "/builddata/l07objs.dat");
   struct Case {
     const char* mName;
-    const char* mFile;                   // the location file of chapter 1 that is damaged
+    const char* mFile;                  // the location file of chapter 1 that is damaged
     std::optional<std::string> mBytes;  // what takes its place; none: nothing
     const char* mError;
   };

@@ -483,23 +483,30 @@ TEST_F(LevelDataTest, ALocationThatCannotServeItsLevelsIsRefusedNamingItsFile) {
     const char* mError;                          // empty: it loads
   };
   const Case k_cases[] = {
-      {"cut to half", {aRecords.substr(0, aRecords.size() / 2), aBlock},
+      {"cut to half",
+       {aRecords.substr(0, aRecords.size() / 2), aBlock},
        "builddata/l07objs.dat is cut short inside object 20 (13 of its 27 bytes)"},
-      {"cut to 1 byte", {aRecords.substr(0, 1), aBlock},
+      {"cut to 1 byte",
+       {aRecords.substr(0, 1), aBlock},
        "builddata/l07objs.dat is cut short inside object 0 (1 of its 27 bytes)"},
-      {"the last record partial", {aRecords.substr(0, aRecords.size() - 13), aBlock},
+      {"the last record partial",
+       {aRecords.substr(0, aRecords.size() - 13), aBlock},
        "builddata/l07objs.dat is cut short inside object 40 (14 of its 27 bytes)"},
       {"empty", {"", aBlock}, "builddata/l07objs.dat: no objects"},
-      {"whole records, half of them", {aRecords.substr(0, 20 * 27), aBlock},
+      {"whole records, half of them",
+       {aRecords.substr(0, 20 * 27), aBlock},
        "builddata/l07objs.dat: 0 coins where its levels offer 3"},
-      {"the last record missing, its image kept", {aRecords.substr(0, 40 * 27), aBlock},
+      {"the last record missing, its image kept",
+       {aRecords.substr(0, 40 * 27), aBlock},
        "builddata/l07block.tgab holds 42 images for a background and the 40 objects of "
        "builddata/l07objs.dat"},
-      {"one image too many", {aRecords, ImageBlockBytes(aMoreImages.mImages)},
+      {"one image too many",
+       {aRecords, ImageBlockBytes(aMoreImages.mImages)},
        "builddata/l07block.tgab holds 43 images for a background and the 41 objects of "
        "builddata/l07objs.dat"},
       {"the first half of both", FirstHalf(), "builddata/l07objs.dat: 0 coins where its levels offer 3"},
-      {"a coin missing", Without([n = 0](const ObjectRecord& r) mutable { return r.mKind == 'V' && n++ == 0; }),
+      {"a coin missing",
+       Without([n = 0](const ObjectRecord& r) mutable { return r.mKind == 'V' && n++ == 0; }),
        "builddata/l07objs.dat: 2 coins where its levels offer 3"},
       {"no runestone", Without([](const ObjectRecord& r) { return r.mKind == 'Y'; }),
        "builddata/l07objs.dat: no runestone, which the last level may ask for"},
@@ -510,11 +517,13 @@ TEST_F(LevelDataTest, ALocationThatCannotServeItsLevelsIsRefusedNamingItsFile) {
       {"group 2 short for the fourth visit",
        Without([](const ObjectRecord& r) { return r.mKind >= FixtureKind(k_items, 2, 5) && r.mKind < 85; }),
        "builddata/l07objs.dat: difficulty group 2 has 5 items where visit 3 lists 6"},
-      {"group 0 short for the first visit",
-       Without([](const ObjectRecord& r) { return r.mKind >= FixtureKind(k_items, 0, 6) && r.mKind <= k_items; }),
+      {"group 0 short for the first visit", Without([](const ObjectRecord& r) {
+         return r.mKind >= FixtureKind(k_items, 0, 6) && r.mKind <= k_items;
+       }),
        "builddata/l07objs.dat: difficulty group 0 has 6 items where visit 0 lists 7"},
-      {"no repel or reveal pickup, cover or placeholder",
-       Without([](const ObjectRecord& r) { return r.mKind == 'U' || r.mKind == 'Z' || r.mKind == 'X' || r.mKind == 'W'; }),
+      {"no repel or reveal pickup, cover or placeholder", Without([](const ObjectRecord& r) {
+         return r.mKind == 'U' || r.mKind == 'Z' || r.mKind == 'X' || r.mKind == 'W';
+       }),
        ""},
       {"five coins", With(2, 'V'), ""},
   };
