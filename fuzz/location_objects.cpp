@@ -1,10 +1,13 @@
-// Any bytes as a location's object file, loaded with a block of enough images: loading either
-// refuses the file or builds a location whose find list and pickups point only at its objects.
+// Any bytes as a location's object file, loaded with a block of one image per whole record and
+// the background: loading either refuses the file or builds a location whose find list and
+// pickups point only at its objects.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "LocationFixtures.h"
 #include "app/TeskAppBase.h"
@@ -20,12 +23,18 @@ struct Scene {
     Tesk::MkDir(aDir + "/builddata");
     if (chdir(aDir.c_str()) != 0) std::abort();
     TeskTools::LocationFixture aLocation = TeskTools::StandardLocation(7, 10, 2, 2, 2);
-    aLocation.mImages.resize(LevelData::k_maxBlockImages, aLocation.mImages[1]);
     TeskTools::WriteLocationFiles(".", 7, aLocation);
+    const TeskTools::BlockImage anObject = aLocation.mImages[1];
+    aLocation.mImages.resize(1);
+    for (int n = 0; n < LevelData::k_maxBlockImages; ++n) {
+      mBlocks.push_back(TeskTools::ImageBlockBytes(aLocation.mImages));
+      aLocation.mImages.push_back(anObject);
+    }
     mProfile.setProfileName(L"Fuzz");
     mProfile.startNewGame(1);
     for (int i = 1; i < 9; ++i) mProfile.advanceLevelOn();
   }
+  std::vector<std::string> mBlocks;  // index n: the background and n object images
   Tesk::TeskAppBase mApp;
   Tesk::ProfileData mProfile;
   LevelData mLevel{nullptr, &mProfile};
@@ -45,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize) {
   if (aFile == nullptr) return 0;
   std::fwrite(theData, 1, theSize, aFile);
   std::fclose(aFile);
+  const size_t aRecords =
+      std::min<size_t>(theSize / LevelData::k_objectRecordSize, sScene->mBlocks.size() - 1);
+  if (!TeskTools::WriteBytes("builddata/l07block.tgab", sScene->mBlocks[aRecords])) return 0;
   Tesk::SRand(static_cast<uint32_t>(theSize));
   LocationData& l = sScene->mLocation;
   if (!sScene->mLevel.loadALevel(nullptr, 7, l, static_cast<int>(theSize % 4), false)) return 0;

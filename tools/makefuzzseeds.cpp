@@ -1,5 +1,5 @@
 // makefuzzseeds: writes the seed inputs of the fuzz targets whose formats the project's own
-// writers make: images in every form the readers take, image blocks and sounds.
+// writers make: images in every form the readers take, image blocks, sounds and locations.
 //   makefuzzseeds <corpus-dir>     (fuzz/corpus: one folder per target)
 // The seeds are small, so that a run mutates them fast; each is named after what it shows.
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ImageWriters.h"
+#include "LocationFixtures.h"
 #include "SoundWriter.h"
 
 using namespace TeskTools;
@@ -32,6 +33,15 @@ std::vector<uint8_t> Indices(int theColors) {
   std::vector<uint8_t> anIndices(k_W * k_H);
   for (int i = 0; i < k_W * k_H; ++i) anIndices[i] = static_cast<uint8_t>((i * 3) % theColors);
   return anIndices;
+}
+
+// The location checker's input: the location id, the object file's length (u16), the object
+// file, then the image block.
+std::string LocationCheckInput(int theId, const std::string& theObjects,
+                               const std::vector<BlockImage>& theImages) {
+  const size_t n = theObjects.size();
+  return std::string{static_cast<char>(theId), static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)} +
+         theObjects + ImageBlockBytes(theImages);
 }
 
 const std::vector<uint32_t> k_Palette = {0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
@@ -157,6 +167,21 @@ int main(int argc, char** argv) {
   anAu.Bytes("linear8_stereo.au", SoundWriter::Au(aTone8, 2, 11025, 2));
   anAu.Bytes("size_unknown.au", SoundWriter::Au(aTone8, 2, 11025, 1, 0xFFFFFFFF, 32));
   anOk &= anAu.mOk;
+
+  // Small fixtures, so that mutations reach the records and the rules rather than the pixels.
+  SeedFolder aLocation(aRoot, "location_check");
+  const LocationFixture aSeven = StandardLocation(7, 10, 2, 2, 3);
+  const std::string aSevenObjects = ObjectRecordsBytes(aSeven.mRecords);
+  aLocation.Bytes("standard_location.bin", LocationCheckInput(7, aSevenObjects, aSeven.mImages));
+  const LocationFixture aOne = StandardLocation(1, 2, 2, 2, 3);  // filled up to what location 1 needs
+  aLocation.Bytes("small_location_1.bin",
+                  LocationCheckInput(1, ObjectRecordsBytes(aOne.mRecords), aOne.mImages));
+  aLocation.Bytes("partial_last_record.bin",
+                  LocationCheckInput(7, aSevenObjects.substr(0, aSevenObjects.size() - 13), aSeven.mImages));
+  std::vector<BlockImage> anExtra = aSeven.mImages;
+  anExtra.push_back(aSeven.mImages[1]);
+  aLocation.Bytes("one_image_too_many.bin", LocationCheckInput(7, aSevenObjects, anExtra));
+  anOk &= aLocation.mOk;
 
   return anOk ? 0 : 1;
 }

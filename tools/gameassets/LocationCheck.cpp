@@ -8,16 +8,11 @@
 #include <set>
 #include <sstream>
 
+#include "game/play/LocationRules.h"
+
 namespace GameAssets {
 
 namespace {
-
-// Location ids by level, in visiting order (levels 1 to 12).
-const int kLevelRows[12][6] = {{7, 3},          {6, 4},          {7, 2, 10},        {3, 11, 9},
-                               {6, 4, 8},       {2, 10, 5, 12},  {7, 11, 9, 1},     {3, 2, 8, 5},
-                               {4, 10, 11, 12, 1}, {7, 6, 9, 8, 5}, {3, 4, 2, 10, 12}, {6, 11, 9, 8, 5, 1}};
-// Find-list picks per difficulty group by visit count.
-const int kSpreads[4][3] = {{7, 3, 0}, {4, 5, 1}, {2, 4, 4}, {0, 4, 6}};
 
 bool IsOrdinary(uint8_t k) { return k < 85 || k > 90; }
 bool IsFindable(uint8_t k) { return k != 'W' && k != 'X'; }
@@ -62,17 +57,6 @@ std::string CheckImage(const TeskTools::BlockImage& theImage) {
 
 }  // namespace
 
-std::vector<int> VisitCounts(int theId) {
-  std::set<int> aCounts;
-  int aSeen = 0;
-  for (const auto& aRow : kLevelRows) {
-    bool aHere = false;
-    for (int k : aRow) aHere = aHere || k == theId;
-    if (aHere) aCounts.insert(aSeen++);
-  }
-  return {aCounts.begin(), aCounts.end()};
-}
-
 double CoveredShare(const LocationFiles& theFiles, size_t theIndex) {
   const TeskTools::ObjectRecord& r = theFiles.mRecords[theIndex];
   const TeskTools::BlockImage& anImage = theFiles.mImages[theIndex + 1];
@@ -102,6 +86,13 @@ std::string CheckLocation(const LocationFiles& f) {
   const auto& aRecords = f.mRecords;
   if (aRecords.empty()) return aWhere + "no object records";
   if (aRecords.size() > 100) return aWhere + Fmt("%zu object records (at most 100)", aRecords.size());
+  // What the game itself refuses comes first, in its words; then what the generator keeps
+  // besides.
+  std::vector<LocationRules::Object> anObjects;
+  for (const TeskTools::ObjectRecord& r : aRecords) anObjects.push_back({r.mGroup, r.mKind, r.mRenderOrder});
+  const std::string aBroken = LocationRules::check(f.mId, anObjects);
+  if (!aBroken.empty()) return aWhere + aBroken;
+
   if (f.mImages.size() != aRecords.size() + 1)
     return aWhere + Fmt("%zu block images for %zu records (one more expected)", f.mImages.size(), aRecords.size());
   for (size_t i = 0; i < f.mImages.size(); ++i) {
@@ -114,15 +105,12 @@ std::string CheckLocation(const LocationFiles& f) {
   std::map<char, int> aSpecial;
   std::set<int> anOrders;
   std::map<int, std::set<int>> aKindGroups;
-  std::map<int, int> aKindParts;
-  int aGroupObjects[3] = {0, 0, 0};
   for (size_t i = 0; i < aRecords.size(); ++i) {
     const TeskTools::ObjectRecord& r = aRecords[i];
     const std::string aRec = aWhere + Fmt("record %zu (%s): ", i, r.mName.c_str());
     if (r.mName.empty() || r.mName.size() > 19) return aRec + "name must have 1 to 19 characters";
     for (char ch : r.mName)
       if (ch < 32 || ch > 126) return aRec + "name is not printable ASCII";
-    if (r.mGroup > 2) return aRec + Fmt("difficulty group %d", r.mGroup);
     if (r.mRenderOrder > 99) return aRec + Fmt("render order %d (at most 99)", r.mRenderOrder);
     if (!anOrders.insert(r.mRenderOrder).second) return aRec + Fmt("render order %d used twice", r.mRenderOrder);
     const TeskTools::BlockImage& anImage = f.mImages[i + 1];
@@ -135,8 +123,6 @@ std::string CheckLocation(const LocationFiles& f) {
     if (IsOrdinary(r.mKind)) {
       if (r.mKind >= 85) return aRec + Fmt("ordinary kind %d (below 85 expected)", r.mKind);
       aKindGroups[r.mKind].insert(r.mGroup);
-      if (++aKindParts[r.mKind] > 12) return aRec + "more than 12 parts of one item";
-      if (++aGroupObjects[r.mGroup] > 35) return aRec + "more than 35 ordinary objects in one group";
     } else {
       ++aSpecial[static_cast<char>(r.mKind)];
     }
@@ -151,15 +137,8 @@ std::string CheckLocation(const LocationFiles& f) {
     const int n = aSpecial[s.mKind];
     if (n < s.mMin || n > s.mMax) return aWhere + Fmt("%d %s", n, s.mWhat);
   }
-  int aItems[3] = {0, 0, 0};
-  for (const auto& [aKind, aGroups] : aKindGroups) {
+  for (const auto& [aKind, aGroups] : aKindGroups)
     if (aGroups.size() != 1) return aWhere + Fmt("item of kind %d has parts in several groups", aKind);
-    ++aItems[*aGroups.begin()];
-  }
-  for (int v : VisitCounts(f.mId))
-    for (int g = 0; g < 3; ++g)
-      if (aItems[g] < kSpreads[v][g])
-        return aWhere + Fmt("group %d has %d items, visit %d lists %d", g, aItems[g], v, kSpreads[v][g]);
   for (size_t i = 0; i < aRecords.size(); ++i) {
     if (!IsFindable(aRecords[i].mKind)) continue;
     const double aShare = CoveredShare(f, i);

@@ -20,13 +20,11 @@ struct LocationFiles {
   std::vector<TeskTools::BlockImage> mImages;  // background first
 };
 
-// The visit counts location theId has over levels 1 to 12 (level 13 draws no list).
-std::vector<int> VisitCounts(int theId);
-
 // How much of record theIndex's picture later-drawn visible records hide (0 to 1).
 double CoveredShare(const LocationFiles& theFiles, size_t theIndex);
 
-// Empty when the location is sound, else the first violation.
+// Empty when the location is sound, else the first violation: what the game refuses, then
+// what the generator keeps besides (exact pickups, clear margins, hidden but not covered).
 std::string CheckLocation(const LocationFiles& theFiles);
 
 // The same, from the two files' bytes.

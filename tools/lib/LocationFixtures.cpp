@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "game/play/LevelTables.h"
+#include "game/play/LocationRules.h"
+
 namespace TeskTools {
 
 namespace {
@@ -46,6 +51,16 @@ LocationFixture StandardLocation(int theId, int theItemsPerGroup, int theWidth, 
   Add("Runestone", 0, 'Y');
   Add("Archway", 0, 'X');
   Add("Hidden", 0, 'W');
+  // A group with fewer items than a visit of the location lists is filled up here, after the
+  // records above, so that a small fixture still loads and keeps its record numbers.
+  int aKind = FixtureKind(theItemsPerGroup, 3, 0);
+  for (int g = 0; g < 3; ++g) {
+    int aNeeded = 0;
+    for (int aVisit : LocationRules::visitCounts(theId))
+      aNeeded = std::max<int>(aNeeded, k_diffSpreads[aVisit][g]);
+    for (int i = theItemsPerGroup; i < aNeeded; ++i, ++aKind)
+      Add("L" + std::to_string(theId) + " item " + std::to_string(aKind), g, aKind);
+  }
 
   BlockImage aBackground;
   aBackground.mWidth = theWidth;

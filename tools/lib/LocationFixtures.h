@@ -16,9 +16,10 @@ struct LocationFixture {
 
 // theItemsPerGroup ordinary items in each difficulty group, kinds 1.. in group order; the
 // second item of group 0 has two parts and the second of group 1 three; then three coins and
-// one repel, reveal and runestone pickup, a cover and a placeholder. Render orders follow the
-// file order. The background is theWidth x theHeight; objects are theObjectSize square with a
-// clear one-pixel margin.
+// one repel, reveal and runestone pickup, a cover and a placeholder; then, for a group with
+// fewer items than some visit of location theId lists, single-part items to fill it up.
+// Render orders follow the file order. The background is theWidth x theHeight; objects are theObjectSize
+// square with a clear one-pixel margin.
 LocationFixture StandardLocation(int theId, int theItemsPerGroup = 10, int theWidth = 8, int theHeight = 6,
                                  int theObjectSize = 4);
 

@@ -13,6 +13,7 @@
 #include "display/DDImage.h"
 #include "game/play/InGame.h"
 #include "game/play/LevelData.h"
+#include "game/play/LocationRules.h"
 #include "game/play/PlayConstants.h"
 #include "game/shell/GameLog.h"
 #include "game/shell/ProfileData.h"
@@ -25,23 +26,7 @@ namespace {
 constexpr int k_maxCoord = 8191;  // coordinates are signed 14-bit fields
 constexpr int k_maxKindMembers = FindInfo::k_maxParts;
 
-// Kind bytes of the object files with a role.
-enum : uint8_t {
-  k_byteRepel = 'U',
-  k_byteCoin = 'V',
-  k_byteScenery = 'W',
-  k_byteCover = 'X',
-  k_byteRunestone = 'Y',
-  k_byteReveal = 'Z',
-};
-
-bool IsSpecialByte(int theKind) { return theKind >= k_byteRepel && theKind <= k_byteReveal; }
-
-// An ordinary kind that would read as one of the roles' kinds once stored.
-bool IsReservedKind(int theKind) {
-  return theKind == Selectable::k_kindCover || theKind == Selectable::k_kindRunestone ||
-         theKind == Selectable::k_kindReveal || theKind == Selectable::k_kindRepel;
-}
+using Rules = LocationRules;
 
 struct ObjectRecord {
   TeskString mName;
@@ -266,8 +251,12 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
     return fail(isTooLong ? anObjectsName + " holds more than 100 objects"
                           : anObjectsName + " cannot be read");
   }
-  // A record cut short by the end of the file is dropped.
+  // A record cut short is a cut file, and what is missing with it cannot be told.
   const int aNumRecords = static_cast<int>(aBytes.size() / k_objectRecordSize);
+  if (aBytes.size() % k_objectRecordSize != 0)
+    return fail(Tesk::StrFormat("%s is cut short inside object %d (%d of its %d bytes)",
+                                anObjectsName.c_str(), aNumRecords,
+                                static_cast<int>(aBytes.size() % k_objectRecordSize), k_objectRecordSize));
   std::vector<ObjectRecord> aRecords(aNumRecords);
   Tesk::ByteReader anIn(aBytes.data(), aBytes.size());
   for (int n = 0; n < aNumRecords; ++n) {
@@ -284,16 +273,10 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
     r.mRenderOrder = anIn.u8();
     r.mX = anIn.u16() + k_sideBarWidth;
     r.mY = anIn.u16();
-    if (r.mGroup > 2)
-      return fail(
-          Tesk::StrFormat("%s: object %d is in difficulty group %d", anObjectsName.c_str(), n, r.mGroup));
-    if (r.mRenderOrder >= k_renderArraySize)
-      return fail(
-          Tesk::StrFormat("%s: object %d has render order %d", anObjectsName.c_str(), n, r.mRenderOrder));
     if (r.mX > k_maxCoord || r.mY > k_maxCoord)
       return fail(Tesk::StrFormat("%s: object %d lies at (%d, %d), off any screen", anObjectsName.c_str(), n,
                                   r.mX, r.mY));
-    if (theObjectText != nullptr && r.mKind != k_byteCover) {
+    if (theObjectText != nullptr && r.mKind != Rules::k_byteCover) {
       uint8_t aCount[2];
       if (!ReadFully(theObjectText, aCount, 2))
         return fail(
@@ -316,10 +299,11 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
       }
       r.mKind = aText[2 * aUnits];
     }
-    if (!IsSpecialByte(r.mKind) && (r.mKind >= k_maxKinds || IsReservedKind(r.mKind)))
-      return fail(Tesk::StrFormat("%s: object %d has kind %d, which no ordinary object may have",
-                                  anObjectsName.c_str(), n, r.mKind));
   }
+  std::vector<Rules::Object> anObjects;
+  for (const ObjectRecord& r : aRecords) anObjects.push_back({r.mGroup, r.mKind, r.mRenderOrder});
+  const std::string aBroken = Rules::check(theLocationId, anObjects);
+  if (!aBroken.empty()) return fail(anObjectsName + ": " + aBroken);
 
   int64_t aFileCount = 0;
   std::unique_ptr<ImageLib::Image> aDecoded[k_maxBlockImages + 1];
@@ -333,9 +317,9 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
   if (aNumImages < aFileCount)
     return fail(Tesk::StrFormat("%s: image %d of %lld is damaged or cut short", aBlockName.c_str(),
                                 aNumImages, static_cast<long long>(aFileCount)));
-  if (aNumImages < aNumRecords + 1)
-    return fail(Tesk::StrFormat("%s holds %d images for a background and %d objects", aBlockName.c_str(),
-                                aNumImages, aNumRecords));
+  if (aNumImages != aNumRecords + 1)
+    return fail(Tesk::StrFormat("%s holds %d images for a background and the %d objects of %s",
+                                aBlockName.c_str(), aNumImages, aNumRecords, anObjectsName.c_str()));
 
   theLocation.m_background.reset(makeImage(aDecoded[0].get()));
   if (theLocation.m_background == nullptr) return fail("no application to make the location's images");
@@ -354,17 +338,14 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
                                                             << Selectable::k_groupShift;
     s.setKind(r.mKind);
     switch (r.mKind) {
-      case k_byteRepel:
+      case Rules::k_byteRepel:
         placePickup(s, Selectable::k_kindRepel, r.mName,
                     !m_profileData->getRepelEvilSpellBlock(static_cast<unsigned>(theLocationId)) &&
                         isRepelAvailable(theLevel, theLocationId),
                     theLocation.m_repelInfo, theLocation.m_repelObject);
         break;
-      case k_byteCoin: {
+      case Rules::k_byteCoin: {
         const int aCoin = static_cast<int>(theLocation.m_numCoins);
-        if (aCoin >= LocationData::k_maxCoins)
-          return fail(Tesk::StrFormat("%s holds more than %d coins", anObjectsName.c_str(),
-                                      LocationData::k_maxCoins));
         s.setKind(Selectable::k_kindCoin0 + aCoin);
         const bool isActive =
             !m_profileData->getCoinBlock(static_cast<int>(theLocation.m_coinBitBase) + aCoin) &&
@@ -384,37 +365,30 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
         ++theLocation.m_numCoins;
         break;
       }
-      case k_byteScenery:
+      case Rules::k_byteScenery:
         s.setKind(Selectable::k_kindScenery);
         break;
-      case k_byteCover:
+      case Rules::k_byteCover:
         s.setKind(Selectable::k_kindCover);
         s.setVisible(true);
         break;
-      case k_byteRunestone: {
+      case Rules::k_byteRunestone: {
         const uint8_t* aStones = m_profileData->getFinalLevelRunestones();
         placePickup(s, Selectable::k_kindRunestone, r.mName,
                     theLevel == k_numLevels && std::count(aStones, aStones + 4, theLocationId) > 0,
                     theLocation.m_runestoneInfo, theLocation.m_runestoneObject);
         break;
       }
-      case k_byteReveal:
+      case Rules::k_byteReveal:
         placePickup(s, Selectable::k_kindReveal, r.mName,
                     !m_profileData->getRevealSpellBlock(static_cast<unsigned>(theLocationId)),
                     theLocation.m_revealInfo, theLocation.m_revealObject);
         break;
       default: {
         s.setVisible(true);
-        int& aCandidates = theWork.mNumCandidates[r.mGroup];
-        if (aCandidates >= k_maxCandidates)
-          return fail(Tesk::StrFormat("%s holds more than %d objects in difficulty group %d",
-                                      anObjectsName.c_str(), k_maxCandidates, r.mGroup));
-        theWork.mCandidates[r.mGroup][aCandidates++] = {r.mName, &s};
-        int& aMembers = theWork.mNumMembers[r.mKind];
-        if (aMembers >= k_maxKindMembers)
-          return fail(Tesk::StrFormat("%s holds more than %d parts of kind %d", anObjectsName.c_str(),
-                                      k_maxKindMembers, r.mKind));
-        theWork.mMembers[r.mKind][aMembers++] = static_cast<int8_t>(n);
+        // The rules keep both within their tables.
+        theWork.mCandidates[r.mGroup][theWork.mNumCandidates[r.mGroup]++] = {r.mName, &s};
+        theWork.mMembers[r.mKind][theWork.mNumMembers[r.mKind]++] = static_cast<int8_t>(n);
         break;
       }
     }

@@ -356,7 +356,7 @@ TEST_F(LevelDataTest, AMultiPartItemIsListedOnceWithAllItsParts) {
 }
 
 TEST_F(LevelDataTest, AnItemSplitAcrossGroupsIsListedOnceAndAShortGroupStops) {
-  LocationFixture aLocation = StandardLocation(7, 3);  // 3 items per group: too few for 7 picks
+  LocationFixture aLocation = StandardLocation(7);
   // Kind 2 also gets a part in group 2.
   ObjectRecord aStray = aLocation.mRecords[1];
   aStray.mGroup = 2;
@@ -365,17 +365,27 @@ TEST_F(LevelDataTest, AnItemSplitAcrossGroupsIsListedOnceAndAShortGroupStops) {
   aLocation.mImages.push_back(aLocation.mImages.back());
   ASSERT_TRUE(WriteLocationFiles(mDir, 7, aLocation));
   WriteStandard({3});
-  testing::internal::CaptureStderr();
   for (uint32_t aSeed = 1; aSeed <= 20; ++aSeed) {
     Tesk::SRand(aSeed);
     ASSERT_TRUE(mLevel.load(1, false)) << mLevel.getLoadError();
     const std::vector<int> aKinds = ListedKinds(mLevel.m_locations[0]);
     EXPECT_EQ(std::set<int>(aKinds.begin(), aKinds.end()).size(), aKinds.size());
-    // Group 0 gives its 3 items and stops; group 1 gives 3 of 3.
-    EXPECT_EQ(aKinds.size(), 6u);
-    EXPECT_EQ(mLevel.m_locations[0].m_numOpen, 6u);
+    EXPECT_EQ(aKinds.size(), 10u);
   }
+  // Location 1 is never visited a fourth time before the last level, so four items in group 2
+  // are all it needs; asked for a fourth visit all the same, group 2 gives its 4 and stops.
+  ASSERT_TRUE(WriteLocationFiles(mDir, 1, StandardLocation(1, 4)));
+  AtLevel(7);
+  LocationData aLocationOne;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(mLevel.loadALevel(nullptr, 1, aLocationOne, 3, false)) << mLevel.getLoadError();
   EXPECT_NE(testing::internal::GetCapturedStderr().find("too few items"), std::string::npos);
+  int aByGroup[3] = {};
+  for (int aKind : ListedKinds(aLocationOne)) ++aByGroup[aKind <= 4 ? 0 : aKind <= 8 ? 1 : 2];
+  EXPECT_EQ(aByGroup[1], 4);
+  EXPECT_EQ(aByGroup[2], 4);
+  EXPECT_EQ(aLocationOne.m_numOpen, 8u);
+  mLevel.deleteLocation(aLocationOne);
 }
 
 TEST_F(LevelDataTest, TheOtherLanguageNamesAndKindsReplaceTheRecords) {
@@ -430,16 +440,108 @@ TEST_F(LevelDataTest, TheOtherLanguageNamesAndKindsReplaceTheRecords) {
   EXPECT_EQ(mLevel.getLocationData(7)->m_findInfo[0].m_name.rfind(L"Any ", 0), 0u);
 }
 
-TEST_F(LevelDataTest, APartialTrailingRecordIsDropped) {
+// A location is checked whole before anything is built from it or a save is judged against
+// it: a cut file, a block that does not go with it, or objects that cannot serve every visit
+// of the location's levels are refused, naming the file. Records the play scene can do without
+// stay optional.
+TEST_F(LevelDataTest, ALocationThatCannotServeItsLevelsIsRefusedNamingItsFile) {
+  const LocationFixture aGood = StandardLocation(7);  // 41 records
+  const std::string aRecords = ObjectRecordsBytes(aGood.mRecords);
+  const std::string aBlock = ImageBlockBytes(aGood.mImages);
+  auto Without = [&aGood](const std::function<bool(const ObjectRecord&)>& isDropped) {
+    LocationFixture aLess;
+    aLess.mImages.push_back(aGood.mImages[0]);
+    for (size_t i = 0; i < aGood.mRecords.size(); ++i) {
+      if (isDropped(aGood.mRecords[i])) continue;
+      aLess.mRecords.push_back(aGood.mRecords[i]);
+      aLess.mImages.push_back(aGood.mImages[i + 1]);
+    }
+    return std::make_pair(ObjectRecordsBytes(aLess.mRecords), ImageBlockBytes(aLess.mImages));
+  };
+  auto With = [&aGood](int theCount, uint8_t theKind) {
+    LocationFixture aMore = aGood;
+    for (int i = 0; i < theCount; ++i) {
+      ObjectRecord r = aGood.mRecords[0];
+      r.mKind = theKind;
+      r.mRenderOrder = static_cast<uint8_t>(aMore.mRecords.size());
+      aMore.mRecords.push_back(r);
+      aMore.mImages.push_back(aGood.mImages[1]);
+    }
+    return std::make_pair(ObjectRecordsBytes(aMore.mRecords), ImageBlockBytes(aMore.mImages));
+  };
+  auto FirstHalf = [&aGood] {
+    LocationFixture aHalf = aGood;
+    aHalf.mRecords.resize(20);
+    aHalf.mImages.resize(21);
+    return std::make_pair(ObjectRecordsBytes(aHalf.mRecords), ImageBlockBytes(aHalf.mImages));
+  };
+  LocationFixture aMoreImages = aGood;
+  aMoreImages.mImages.push_back(aGood.mImages[1]);
+  struct Case {
+    const char* mWhat;
+    std::pair<std::string, std::string> mFiles;  // object file, image block
+    const char* mError;                          // empty: it loads
+  };
+  const Case k_cases[] = {
+      {"cut to half",
+       {aRecords.substr(0, aRecords.size() / 2), aBlock},
+       "builddata/l07objs.dat is cut short inside object 20 (13 of its 27 bytes)"},
+      {"cut to 1 byte",
+       {aRecords.substr(0, 1), aBlock},
+       "builddata/l07objs.dat is cut short inside object 0 (1 of its 27 bytes)"},
+      {"the last record partial",
+       {aRecords.substr(0, aRecords.size() - 13), aBlock},
+       "builddata/l07objs.dat is cut short inside object 40 (14 of its 27 bytes)"},
+      {"empty", {"", aBlock}, "builddata/l07objs.dat: no objects"},
+      {"whole records, half of them",
+       {aRecords.substr(0, 20 * 27), aBlock},
+       "builddata/l07objs.dat: 0 coins where its levels offer 3"},
+      {"the last record missing, its image kept",
+       {aRecords.substr(0, 40 * 27), aBlock},
+       "builddata/l07block.tgab holds 42 images for a background and the 40 objects of "
+       "builddata/l07objs.dat"},
+      {"one image too many",
+       {aRecords, ImageBlockBytes(aMoreImages.mImages)},
+       "builddata/l07block.tgab holds 43 images for a background and the 41 objects of "
+       "builddata/l07objs.dat"},
+      {"the first half of both", FirstHalf(), "builddata/l07objs.dat: 0 coins where its levels offer 3"},
+      {"a coin missing",
+       Without([n = 0](const ObjectRecord& r) mutable { return r.mKind == 'V' && n++ == 0; }),
+       "builddata/l07objs.dat: 2 coins where its levels offer 3"},
+      {"no runestone", Without([](const ObjectRecord& r) { return r.mKind == 'Y'; }),
+       "builddata/l07objs.dat: no runestone, which the last level may ask for"},
+      {"two runestones", With(1, 'Y'), "builddata/l07objs.dat: 2 runestones, more than one"},
+      {"two repel pickups", With(1, 'U'), "builddata/l07objs.dat: 2 repel pickups, more than one"},
+      {"two reveal pickups", With(1, 'Z'), "builddata/l07objs.dat: 2 reveal pickups, more than one"},
+      // Location 7 is on levels 1, 3, 7 and 10: its fourth visit lists 6 items of group 2.
+      {"group 2 short for the fourth visit",
+       Without([](const ObjectRecord& r) { return r.mKind >= FixtureKind(k_items, 2, 5) && r.mKind < 85; }),
+       "builddata/l07objs.dat: difficulty group 2 has 5 items where visit 3 lists 6"},
+      {"group 0 short for the first visit", Without([](const ObjectRecord& r) {
+         return r.mKind >= FixtureKind(k_items, 0, 6) && r.mKind <= k_items;
+       }),
+       "builddata/l07objs.dat: difficulty group 0 has 6 items where visit 0 lists 7"},
+      {"no repel or reveal pickup, cover or placeholder", Without([](const ObjectRecord& r) {
+         return r.mKind == 'U' || r.mKind == 'Z' || r.mKind == 'X' || r.mKind == 'W';
+       }),
+       ""},
+      {"five coins", With(2, 'V'), ""},
+  };
   WriteStandard({3});
-  LocationFixture aSeven = StandardLocation(7);
-  ASSERT_TRUE(WriteLocationFiles(mDir, 7, aSeven));
-  const std::string aBytes = ObjectRecordsBytes(aSeven.mRecords);
-  for (size_t aCut : {size_t{1}, size_t{13}, size_t{26}}) {
-    SCOPED_TRACE(aCut);
-    ASSERT_TRUE(WriteBytes(mDir + "/builddata/l07objs.dat", aBytes.substr(0, aBytes.size() - aCut)));
-    ASSERT_TRUE(mLevel.load(1, false)) << mLevel.getLoadError();
-    EXPECT_EQ(mLevel.getLocationData(7)->m_numObjects, aSeven.mRecords.size() - 1);
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.mWhat);
+    ASSERT_TRUE(WriteBytes(mDir + "/builddata/l07objs.dat", c.mFiles.first));
+    ASSERT_TRUE(WriteBytes(mDir + "/builddata/l07block.tgab", c.mFiles.second));
+    testing::internal::CaptureStderr();
+    const bool isLoaded = mLevel.load(1, false);
+    testing::internal::GetCapturedStderr();
+    if (*c.mError == '\0') {
+      EXPECT_TRUE(isLoaded) << mLevel.getLoadError();
+      continue;
+    }
+    EXPECT_FALSE(isLoaded);
+    EXPECT_EQ(mLevel.getLoadError(), c.mError);
+    ExpectAllEmpty();
   }
 }
 

@@ -97,7 +97,8 @@ class SaveBuilder {
   std::map<std::string, size_t> mOffsets;
 };
 
-// Level 1 (locations 7 and 3, two items per group: 17 objects each) a little way in: item 1
+// Level 1 (locations 7 and 3, two items per group: 17 objects each, then the items that fill
+// the groups up to what the locations' visits list) a little way in: item 1
 // of location 7 found, the repel spell running at 7 and location 12's darkness clearing.
 // Hidden besides what was found: at level 1 location 7 offers coin 0 only and location 3
 // coins 0 and 1; the repel pickups come later, the runestones on the last level; 16 is the
@@ -393,14 +394,16 @@ TEST_F(LevelSaveTest, DamagedSavesAreRefusedWithTheirReason) {
   const size_t aMarker7 = aGolden.find(U32(0x00ACDCAC));
   aHiddenOut.replace(aMarker7 - 4, 4, U32(100));
   std::string aHiddenMissing = aGolden;
-  aHiddenMissing.replace(aMarker7 - 4, 4, U32(17));
+  const uint32_t aPastLast = static_cast<uint32_t>(StandardLocation(7, 2).mRecords.size());
+  aHiddenMissing.replace(aMarker7 - 4, 4, U32(aPastLast));
+  const std::string aLacks = "location 7 has no object " + std::to_string(aPastLast) + " to hide";
   std::string aNoMarker = aGolden.substr(0, aMarker7) + U32(16) + U32(16);
   std::string aVersion0Magic = aGolden;
   aVersion0Magic.replace(4, 4, U32(0));
   const FileCase k_files[] = {
       {"a byte after the end", aGolden + '\0', "1 bytes follow its end"},
       {"a hidden index past any location", aHiddenOut, "location 7 hides object 100"},
-      {"a hidden object the location lacks", aHiddenMissing, "location 7 has no object 17 to hide"},
+      {"a hidden object the location lacks", aHiddenMissing, aLacks.c_str()},
       {"hidden objects that never end", aNoMarker, "it ends inside location 7"},
       // Magic and version 0: the headerless layout from the first byte, whose runestone count
       // is then the magic's first byte.
