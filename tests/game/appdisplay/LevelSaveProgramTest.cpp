@@ -13,6 +13,7 @@
 #include "game/play/LevelData.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ProfileData.h"
+#include "game/shell/Story.h"
 #include "game/shell/TitleScreen.h"
 #include "support/TestTemp.h"
 
