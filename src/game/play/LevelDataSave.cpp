@@ -447,6 +447,14 @@ bool LevelData::readLevelBody(const std::string& theBytes, size_t theOffset, boo
     const SavedLocation& s = aSaved->mLocations[i];
     LocationData& l = m_locations[i];
     if (s.mId == -1) continue;
+    // Ordinary objects as load leaves them, whatever an earlier save applied: shown, on no list.
+    for (uint32_t n = 0; n < l.m_numObjects && n < LocationData::k_maxObjects; ++n) {
+      Selectable& anObject = l.m_selectables[n];
+      if (!IsListedKind(anObject.getKind())) continue;
+      anObject.setVisible(true);
+      anObject.setToFind(false);
+      anObject.m_findInfo = nullptr;
+    }
     l.m_numOpen = s.mOpen;
     for (int n = 0; n < LocationData::k_findListSize; ++n) {
       const SavedEntry& e = s.mEntries[n];
