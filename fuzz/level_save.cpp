@@ -1,6 +1,7 @@
 // Any bytes as the level save of level 1: the reader refuses them and leaves the level alone,
-// or applies them so that every find-list part is an object of its location that points back
-// at its entry, and the level writes back to bytes that read to the same bytes again.
+// or applies them so that only open entries have parts, every part an object of its location
+// still to find that points back at its entry, and the level writes back to bytes that read to
+// the same bytes again.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "app/TeskAppBase.h"
 #include "core/Common.h"
 #include "core/MTRand.h"
+#include "game/play/InGame.h"
 #include "game/play/LevelData.h"
 #include "game/shell/ProfileData.h"
 
@@ -44,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize) {
     if (anError.empty() || aLevel.levelSaveBytes() != aBefore) std::abort();
     return 0;
   }
+  // Chapter 1 has a table count of 16, no runestones and no darkness.
+  const LevelDynamics& d = Tesk::InGame::m_levelDynamics;
+  if (aLevel.m_maxObjects != 16 || aLevel.m_runestonesFound != 0 || d.m_darkness9 != 255 || d.m_darkness12 != 255)
+    std::abort();
   for (LocationData& l : aLevel.m_locations) {
     if (l.m_numOpen > LocationData::k_findListSize) std::abort();
     // Every open entry can be finished, and the open count is their number.
@@ -52,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize) {
       for (int k = 0; k < e.getCount(); ++k) {
         const Selectable* p = e.m_parts[k];
         if (p < l.m_selectables || p >= l.m_selectables + l.m_numObjects || p->m_findInfo != &e) std::abort();
-        if (e.isActive() && (!p->isToFind() || !p->isVisible())) std::abort();
+        if (!e.isActive() || !p->isToFind() || !p->isVisible()) std::abort();
       }
-      if (e.isActive() && e.getCount() == 0) std::abort();
+      if (e.isActive() != (e.getCount() != 0)) std::abort();
       anOpen += e.isActive() ? 1 : 0;
     }
     if (anOpen != l.m_numOpen) std::abort();

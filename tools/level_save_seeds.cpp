@@ -40,19 +40,20 @@ int main(int argc, char** argv) {
   }
   bool isOk = TeskTools::WriteBytes(anOut + "/level1_fresh.sav", aLevel.levelSaveBytes());
 
-  // A little way in: the first entry of location 7 found, a spell running, darkness clearing.
+  // A little way in: the first entry of location 7 found as finds leave it, and the repel
+  // spell running there (location 7 has no darkness).
   LocationData& l = *aLevel.getLocationData(7);
   FindInfo& e = l.m_findInfo[0];
-  for (int k = 0; k < e.getCount(); ++k) {
-    e.m_parts[k]->setVisible(false);
-    e.m_parts[k]->setToFind(false);
+  for (Selectable*& aPart : e.m_parts) {
+    if (aPart == nullptr) continue;
+    aPart->setVisible(false);
+    aPart->setToFind(false);
+    aPart = nullptr;
   }
+  e.setCount(0);
   e.setActive(false);
   --l.m_numOpen;
-  LevelDynamics& d = Tesk::InGame::m_levelDynamics;
-  d.m_repelTimers[7] = 1500;
-  d.m_darkness12 = 90;
-  d.m_darknessClearing12 = true;
+  Tesk::InGame::m_levelDynamics.m_repelTimers[7] = 1500;
   isOk = TeskTools::WriteBytes(anOut + "/level1_in_progress.sav", aLevel.levelSaveBytes()) && isOk;
   return isOk ? 0 : 1;
 }

@@ -70,7 +70,7 @@ class LevelData {
   // Object references in a save are byte offsets into a location's old 16-byte records.
   static constexpr uint32_t k_savedObjectStride = 16;
   // Names are at most 33 characters; a longer one marks a damaged save.
-  static constexpr int k_maxSavedNameLength = 64;
+  static constexpr int k_maxSavedNameLength = k_MAX_NAME_SIZE;
   static constexpr uint16_t k_maxRepelTimer = 4000;
   // Far above the largest save (12 full locations with 64-character names).
   static constexpr size_t k_maxSaveFileSize = 64 * 1024;

@@ -21,6 +21,66 @@
 namespace {
 
 constexpr int k_maxHidden = LocationData::k_maxObjects;
+constexpr uint32_t k_maxNameUnit = 0xFFFF;  // names come from 8-bit records or 16-bit object text
+constexpr int k_maxNameLength = LevelData::k_maxSavedNameLength;
+constexpr int k_maxRunestones = 4;
+// A repel spell starts darkness clearing by one step per update, as the spell's timer steps
+// down: while it clears, the timer is at least this much above the darkness.
+constexpr int k_clearingTimerLead = LevelData::k_maxRepelTimer - 255;
+
+// Every field of the level body and what play can write into it. The reader checks each field
+// against its row and names the row in its reason; a value outside is refused.
+enum Field {
+  k_fieldRunestones,
+  k_fieldMaxObjects,
+  k_fieldLocationId,
+  k_fieldOpen,
+  k_fieldPartCount,
+  k_fieldActive,
+  k_fieldNameLength,
+  k_fieldName,
+  k_fieldPart,
+  k_fieldToFind,
+  k_fieldHidden,
+  k_fieldDarkness,
+  k_fieldCounter,
+  k_fieldClearing,
+  k_fieldRepelTimer,
+  k_fieldEnd,
+  k_numFields
+};
+
+struct FieldRule {
+  const char* mName;
+  const char* mValues;
+};
+
+constexpr FieldRule k_fieldRules[k_numFields] = {
+    {"runestones found", "0 before the last chapter; 0 to 4 in it (the level counts the profile's when higher)"},
+    {"maximum objects", "the level table's count for the profile's chapter"},
+    {"location id", "the chapter's location for the slot, -1 where it has none"},
+    {"open entries", "0 in an empty slot, else the number of active entries"},
+    {"part count", "0 to 12, 0 exactly when the entry is not active, 0 throughout the last chapter"},
+    {"active flag", "0 or 1"},
+    {"name length", "1 to 34 characters with the closing zero"},
+    {"name", "characters 1 to 65535 (255 in the headerless layout), then one zero"},
+    {"part reference", "16 x an ordinary visible object, all of one kind that no other entry lists, every "
+                       "object of that kind that is not hidden"},
+    {"to-find flag", "1: only parts still to find are written"},
+    {"hidden object", "ascending object indices of the location, never a cover"},
+    {"darkness", "255 where the location is not in the chapter, 0 while its spell runs and it is not clearing"},
+    {"darkness counter", "0, or 1 while darkness comes back (not clearing, no spell, below 255)"},
+    {"clearing flag", "0 or 1; 1 only in the location's spell's first 255 updates, not where it is not in "
+                      "the chapter"},
+    {"repel timer", "0 to 4000; 0 for index 0 and for locations not in the chapter"},
+    {"bytes after the level dynamics", "none"},
+};
+
+std::string Refusal(Field theField, const std::string& theWhere, const std::string& theValue,
+                    const std::string& theWhy) {
+  return Tesk::StrFormat("%s of %s is %s, %s", k_fieldRules[theField].mName, theWhere.c_str(), theValue.c_str(),
+                         theWhy.c_str());
+}
 
 struct SavedEntry {
   uint8_t mCount = 0;
@@ -39,9 +99,9 @@ struct SavedLocation {
 
 // The level-dynamics block, field by field as the file holds it.
 struct SavedDynamics {
-  uint8_t mDarkness9 = 255, mDarkness12 = 255;
-  int32_t mCounter9 = 0, mCounter12 = 0;
-  bool mClearing9 = false, mClearing12 = false;
+  uint8_t mDarkness[2] = {255, 255};  // locations 9 and 12
+  int32_t mCounter[2] = {0, 0};
+  bool mClearing[2] = {false, false};
   uint16_t mRepelTimers[13] = {};
 };
 
@@ -52,159 +112,221 @@ struct SavedLevel {
   SavedDynamics mDynamics;
 };
 
-// Reads the body from theIn; false with the reason when it is cut short or out of bounds.
-class BodyReader {
- public:
-  BodyReader(Tesk::ByteReader& theIn, bool wideNames, std::string* theError)
-      : mIn(theIn), mWide(wideNames), mError(theError) {}
-
-  bool read(SavedLevel& theLevel) {
-    theLevel.mRunestonesFound = mIn.u8();
-    theLevel.mMaxObjects = mIn.u8();
-    if (!check(theLevel.mRunestonesFound <= 4,
-               Tesk::StrFormat("it counts %d runestones found", theLevel.mRunestonesFound)) ||
-        !check(theLevel.mMaxObjects <= k_maxLocations * k_findListSize,
-               Tesk::StrFormat("it asks for %d objects", theLevel.mMaxObjects)))
-      return false;
-    for (int i = 0; i < k_maxLocations; ++i) {
-      mWhere = Tesk::StrFormat("location slot %d", i);
-      if (!readLocation(theLevel.mLocations[i])) return false;
-    }
-    mWhere = "the level dynamics";
-    if (!readDynamics(theLevel.mDynamics)) return false;
-    return check(mIn.left() == 0, Tesk::StrFormat("%zu bytes follow its end", mIn.left()));
-  }
-
- private:
-  bool check(bool isOk, const std::string& theWhy) {
-    if (mIn.failed()) {
-      *mError = "it ends inside " + mWhere;
-      return false;
-    }
-    if (!isOk) *mError = theWhy;
-    return isOk;
-  }
-
-  bool readFlag(bool* theFlag, const char* theWhat) {
-    const uint8_t aByte = mIn.u8();
-    *theFlag = aByte != 0;
-    return check(aByte <= 1, Tesk::StrFormat("%s of %s is %d, not 0 or 1", theWhat, mWhere.c_str(), aByte));
-  }
-
-  bool readLocation(SavedLocation& l) {
-    l.mOpen = mIn.u32();
-    l.mId = mIn.i32();
-    if (!check(l.mId == -1 || (l.mId >= 1 && l.mId <= k_maxLocations),
-               Tesk::StrFormat("%s holds location %d", mWhere.c_str(), l.mId)))
-      return false;
-    if (l.mId == -1) return true;
-    mWhere = Tesk::StrFormat("location %d", l.mId);
-    if (!check(l.mOpen <= LocationData::k_findListSize,
-               Tesk::StrFormat("%s has %u open entries", mWhere.c_str(), l.mOpen)))
-      return false;
-    for (SavedEntry& e : l.mEntries)
-      if (!readEntry(e)) return false;
-    // The hidden objects run to the end marker; a file that ends first is damaged, not a
-    // reason to wait for more.
-    for (;;) {
-      const uint32_t aValue = mIn.u32();
-      if (!check(true, "")) return false;
-      if (aValue == LevelData::k_saveEndMarker) return true;
-      if (!check(aValue < LocationData::k_maxObjects,
-                 Tesk::StrFormat("%s hides object %u", mWhere.c_str(), aValue)) ||
-          !check(static_cast<int>(l.mHidden.size()) < k_maxHidden,
-                 Tesk::StrFormat("%s hides more than %d objects", mWhere.c_str(), k_maxHidden)))
-        return false;
-      l.mHidden.push_back(aValue);
-    }
-  }
-
-  bool readEntry(SavedEntry& e) {
-    e.mCount = mIn.u8();
-    if (!check(e.mCount <= FindInfo::k_maxParts,
-               Tesk::StrFormat("an entry of %s has %d parts", mWhere.c_str(), e.mCount)) ||
-        !readFlag(&e.mActive, "an entry's active flag"))
-      return false;
-    const int aLength = mIn.u8();
-    if (!check(aLength >= 1 && aLength <= LevelData::k_maxSavedNameLength,
-               Tesk::StrFormat("an entry of %s has a name of %d characters", mWhere.c_str(), aLength)))
-      return false;
-    e.mName.clear();
-    bool isEnded = false;
-    for (int c = 0; c < aLength; ++c) {
-      const uint32_t aChar = mWide ? mIn.u32() : mIn.u8();
-      if (aChar == 0) isEnded = true;
-      if (!isEnded) e.mName.push_back(static_cast<wchar_t>(aChar));
-    }
-    if (!check(isEnded, Tesk::StrFormat("a name in %s has no end", mWhere.c_str()))) return false;
-    for (int k = 0; k < e.mCount; ++k) {
-      const uint32_t aReference = mIn.u32();
-      if (!check(aReference % LevelData::k_savedObjectStride == 0 &&
-                     aReference / LevelData::k_savedObjectStride < LocationData::k_maxObjects,
-                 Tesk::StrFormat("an entry of %s refers to byte %u", mWhere.c_str(), aReference)))
-        return false;
-      e.mParts[k] = aReference / LevelData::k_savedObjectStride;
-      if (!readFlag(&e.mToFind[k], "a part's to-find flag")) return false;
-    }
-    return true;
-  }
-
-  bool readDynamics(SavedDynamics& d) {
-    d.mDarkness9 = mIn.u8();
-    d.mDarkness12 = mIn.u8();
-    d.mCounter9 = mIn.i32();
-    d.mCounter12 = mIn.i32();
-    // The counters only ever step between 0 and 2.
-    if (!check(d.mCounter9 >= 0 && d.mCounter9 <= 2 && d.mCounter12 >= 0 && d.mCounter12 <= 2,
-               Tesk::StrFormat("its darkness counters are %d and %d", d.mCounter9, d.mCounter12)) ||
-        !readFlag(&d.mClearing9, "the clearing flag") || !readFlag(&d.mClearing12, "the clearing flag"))
-      return false;
-    for (int i = 0; i < 13; ++i) {
-      d.mRepelTimers[i] = mIn.u16();
-      if (!check(d.mRepelTimers[i] <= LevelData::k_maxRepelTimer,
-                 Tesk::StrFormat("the repel spell of location %d has %d updates left", i, d.mRepelTimers[i])))
-        return false;
-    }
-    return true;
-  }
-
-  Tesk::ByteReader& mIn;
-  bool mWide;
-  std::string* mError;
-  std::string mWhere = "the level";
-};
-
 // A click on a pickup, a cover or the placeholder never reaches the find list.
 bool IsListedKind(int theKind) {
   return (theKind < Selectable::k_kindCoin0 || theKind > Selectable::k_kindReveal) &&
          theKind != Selectable::k_kindRepel;
 }
 
-// Why an open entry of location l as s saves it could never be finished, or empty. The location is
-// done when its open count reaches 0, one for each entry whose last part is found; a find counts
-// for the first open entry of the found object's kind, and only a visible object still to find
-// can be found.
-std::string WhyUnfinishable(const SavedLocation& s, const LocationData& l, const bool* isHidden) {
-  uint32_t anOpen = 0;
+// Reads the body from theIn against the level it is for (theLevel, its slots as loaded); false
+// with the reason when it is cut short or a field holds what play never writes there.
+class BodyReader {
+ public:
+  BodyReader(Tesk::ByteReader& theIn, bool wideNames, int theLevel, const LocationData* theLoaded,
+             std::string* theError)
+      : mIn(theIn), mWide(wideNames), mLevel(theLevel), mLoaded(theLoaded), mError(theError) {}
+
+  bool read(SavedLevel& theLevel) {
+    theLevel.mRunestonesFound = mIn.u8();
+    theLevel.mMaxObjects = mIn.u8();
+    const int aStones = mLevel == k_numLevels ? k_maxRunestones : 0;
+    if (!check(theLevel.mRunestonesFound <= aStones, k_fieldRunestones, theLevel.mRunestonesFound,
+               aStones == 0 ? "not 0 before the last chapter" : Tesk::StrFormat("more than %d", aStones)) ||
+        !check(theLevel.mMaxObjects == k_levelMaxObjects[mLevel], k_fieldMaxObjects, theLevel.mMaxObjects,
+               Tesk::StrFormat("not %d in chapter %d", k_levelMaxObjects[mLevel], mLevel)))
+      return false;
+    for (int i = 0; i < k_maxLocations; ++i) {
+      mWhere = Tesk::StrFormat("location slot %d", i);
+      if (!readLocation(theLevel.mLocations[i], mLoaded[i])) return false;
+    }
+    mWhere = "the level dynamics";
+    if (!readDynamics(theLevel.mDynamics)) return false;
+    mWhere = "the level";
+    return check(mIn.left() == 0, k_fieldEnd, static_cast<int64_t>(mIn.left()), "not 0");
+  }
+
+ private:
+  bool check(bool isOk, Field theField, const std::string& theValue, const std::string& theWhy) {
+    if (mIn.failed()) {
+      *mError = "it ends inside " + mWhere;
+      return false;
+    }
+    if (!isOk) *mError = Refusal(theField, mWhere, theValue, theWhy);
+    return isOk;
+  }
+  bool check(bool isOk, Field theField, int64_t theValue, const std::string& theWhy) {
+    return check(isOk, theField, std::to_string(theValue), theWhy);
+  }
+
+  bool readFlag(bool* theFlag, Field theField) {
+    const uint8_t aByte = mIn.u8();
+    *theFlag = aByte != 0;
+    return check(aByte <= 1, theField, aByte, "not 0 or 1");
+  }
+
+  bool readLocation(SavedLocation& s, const LocationData& l) {
+    s.mOpen = mIn.u32();
+    s.mId = mIn.i32();
+    if (!check(s.mId == l.m_id, k_fieldLocationId, s.mId, Tesk::StrFormat("not %d in chapter %d", l.m_id, mLevel)))
+      return false;
+    if (s.mId == -1) return check(s.mOpen == 0, k_fieldOpen, s.mOpen, "not 0 in an empty slot");
+    mWhere = Tesk::StrFormat("location %d", s.mId);
+    if (!check(s.mOpen <= LocationData::k_findListSize, k_fieldOpen, s.mOpen,
+               Tesk::StrFormat("more than %d", LocationData::k_findListSize)))
+      return false;
+    for (SavedEntry& e : s.mEntries)
+      if (!readEntry(e, l)) return false;
+    // The hidden objects run to the end marker; a file that ends first is damaged, not a
+    // reason to wait for more.
+    int64_t aPrevious = -1;
+    for (;;) {
+      const uint32_t aValue = mIn.u32();
+      if (!check(true, k_fieldHidden, 0, "")) return false;
+      if (aValue == LevelData::k_saveEndMarker) return true;
+      if (!check(aValue < l.m_numObjects && aValue < LocationData::k_maxObjects, k_fieldHidden, aValue,
+                 Tesk::StrFormat("not one of its %u objects", l.m_numObjects)) ||
+          !check(aValue > aPrevious, k_fieldHidden, aValue, Tesk::StrFormat("not above %lld", static_cast<long long>(aPrevious))) ||
+          !check(l.m_selectables[aValue].getKind() != Selectable::k_kindCover, k_fieldHidden, aValue,
+                 "a cover, which is always shown") ||
+          !check(static_cast<int>(s.mHidden.size()) < k_maxHidden, k_fieldHidden, aValue,
+                 Tesk::StrFormat("one more than %d", k_maxHidden)))
+        return false;
+      aPrevious = aValue;
+      s.mHidden.push_back(aValue);
+    }
+  }
+
+  bool readEntry(SavedEntry& e, const LocationData& l) {
+    e.mCount = mIn.u8();
+    const int aMaxParts = mLevel == k_numLevels ? 0 : FindInfo::k_maxParts;
+    if (!check(e.mCount <= aMaxParts, k_fieldPartCount, e.mCount,
+               Tesk::StrFormat("more than %d in chapter %d", aMaxParts, mLevel)) ||
+        !readFlag(&e.mActive, k_fieldActive) ||
+        !check(e.mActive == (e.mCount != 0), k_fieldPartCount, e.mCount,
+               e.mActive ? "0 in an active entry" : "not 0 in an entry no longer active"))
+      return false;
+    const int aLength = mIn.u8();
+    if (!check(aLength >= 1 && aLength <= k_maxNameLength, k_fieldNameLength, aLength,
+               Tesk::StrFormat("not 1 to %d", k_maxNameLength)))
+      return false;
+    e.mName.clear();
+    const uint32_t aMaxUnit = mWide ? k_maxNameUnit : 0xFF;
+    for (int c = 0; c < aLength; ++c) {
+      const uint32_t aChar = mWide ? mIn.u32() : mIn.u8();
+      const bool isLast = c == aLength - 1;
+      if (!check(isLast ? aChar == 0 : aChar != 0 && aChar <= aMaxUnit, k_fieldName,
+                 Tesk::StrFormat("character %u at %d", aChar, c),
+                 isLast ? "where it ends with 0" : Tesk::StrFormat("not 1 to %u", aMaxUnit)))
+        return false;
+      if (!isLast) e.mName.push_back(static_cast<wchar_t>(aChar));
+    }
+    for (int k = 0; k < e.mCount; ++k) {
+      const uint32_t aReference = mIn.u32();
+      if (!check(aReference % LevelData::k_savedObjectStride == 0 &&
+                     aReference / LevelData::k_savedObjectStride < l.m_numObjects &&
+                     aReference / LevelData::k_savedObjectStride < LocationData::k_maxObjects,
+                 k_fieldPart, Tesk::StrFormat("byte %u", aReference),
+                 Tesk::StrFormat("not 16 x one of its %u objects", l.m_numObjects)))
+        return false;
+      e.mParts[k] = aReference / LevelData::k_savedObjectStride;
+      if (!readFlag(&e.mToFind[k], k_fieldToFind) ||
+          !check(e.mToFind[k], k_fieldToFind, 0, "where only parts still to find are written"))
+        return false;
+    }
+    return true;
+  }
+
+  bool readDynamics(SavedDynamics& d) {
+    for (uint8_t& aDarkness : d.mDarkness) aDarkness = mIn.u8();
+    for (int32_t& aCounter : d.mCounter) aCounter = mIn.i32();
+    for (bool& isClearing : d.mClearing)
+      if (!readFlag(&isClearing, k_fieldClearing)) return false;
+    for (uint16_t& aTimer : d.mRepelTimers) aTimer = mIn.u16();
+    return check(true, k_fieldEnd, 0, "");
+  }
+
+  Tesk::ByteReader& mIn;
+  bool mWide;
+  int mLevel;
+  const LocationData* mLoaded;
+  std::string* mError;
+  std::string mWhere = "the level";
+};
+
+// Why the find lists of location l as s saves them are not what play leaves: an entry is made
+// with every object of one ordinary kind, and each find takes the object out of the entry and
+// hides it; the entry closes, and the open count drops, when the last is found.
+std::string WhyNotPlayed(const SavedLocation& s, const LocationData& l) {
+  const std::string aWhere = Tesk::StrFormat("location %d", l.m_id);
+  bool isHidden[LocationData::k_maxObjects] = {};
+  for (uint32_t anIndex : s.mHidden) isHidden[anIndex] = true;
+  bool isListed[LocationData::k_maxObjects] = {};
   std::bitset<Selectable::k_kindMask / (1u << Selectable::k_kindShift) + 1> isKindListed;
+  uint32_t anOpen = 0;
   for (const SavedEntry& e : s.mEntries) {
     if (!e.mActive) continue;
     ++anOpen;
-    if (e.mCount == 0) return Tesk::StrFormat("an open entry of location %d has nothing to find", l.m_id);
     const int aKind = l.m_selectables[e.mParts[0]].getKind();
     for (int k = 0; k < e.mCount; ++k) {
-      const Selectable& aPart = l.m_selectables[e.mParts[k]];
-      if (aPart.getKind() != aKind || !IsListedKind(aKind) || !e.mToFind[k] || !aPart.isVisible() ||
-          isHidden[e.mParts[k]])
-        return Tesk::StrFormat("object %u of an open entry of location %d cannot be found", e.mParts[k],
-                               l.m_id);
+      const uint32_t anIndex = e.mParts[k];
+      const std::string aValue = Tesk::StrFormat("object %u", anIndex);
+      const int aPartKind = l.m_selectables[anIndex].getKind();
+      if (!IsListedKind(aPartKind)) return Refusal(k_fieldPart, aWhere, aValue, "a pickup, cover or placeholder");
+      if (aPartKind != aKind)
+        return Refusal(k_fieldPart, aWhere, aValue, Tesk::StrFormat("of kind %d in an entry of kind %d", aPartKind, aKind));
+      if (isListed[anIndex]) return Refusal(k_fieldPart, aWhere, aValue, "listed twice");
+      if (isHidden[anIndex]) return Refusal(k_fieldPart, aWhere, aValue, "hidden, so it cannot be found");
+      isListed[anIndex] = true;
     }
     if (isKindListed[static_cast<size_t>(aKind)])
-      return Tesk::StrFormat("two open entries of location %d list kind %d", l.m_id, aKind);
+      return Refusal(k_fieldPart, aWhere, Tesk::StrFormat("kind %d", aKind), "listed by two open entries");
     isKindListed[static_cast<size_t>(aKind)] = true;
   }
+  for (uint32_t i = 0; i < l.m_numObjects && i < LocationData::k_maxObjects; ++i) {
+    const int aKind = l.m_selectables[i].getKind();
+    if (isKindListed[static_cast<size_t>(aKind)] && !isListed[i] && !isHidden[i])
+      return Refusal(k_fieldPart, aWhere, Tesk::StrFormat("kind %d", aKind),
+                     Tesk::StrFormat("without object %u, neither listed nor found", i));
+  }
   if (s.mOpen != anOpen)
-    return Tesk::StrFormat("location %d counts %u open entries but has %u", l.m_id, s.mOpen, anOpen);
+    return Refusal(k_fieldOpen, aWhere, std::to_string(s.mOpen), Tesk::StrFormat("not its %u active entries", anOpen));
+  return std::string();
+}
+
+// Why the dynamics block is not what play leaves in a level of the locations theIds: a level
+// starts dark with no spell; a spell runs only where the player is, and updates step timers and
+// darkness only of locations in the level.
+std::string WhyNotPlayed(const SavedDynamics& d, const std::bitset<k_maxLocations + 1>& isInLevel) {
+  for (int i = 0; i < 13; ++i) {
+    const int aMax = isInLevel[static_cast<size_t>(i)] ? LevelData::k_maxRepelTimer : 0;
+    if (d.mRepelTimers[i] > aMax)
+      return Refusal(k_fieldRepelTimer, Tesk::StrFormat("location %d", i), std::to_string(d.mRepelTimers[i]),
+                     aMax == 0 ? "not 0 where it is not in the chapter" : Tesk::StrFormat("more than %d", aMax));
+  }
+  const int k_darkIds[2] = {9, 12};
+  for (int n = 0; n < 2; ++n) {
+    const int anId = k_darkIds[n];
+    const std::string aWhere = Tesk::StrFormat("location %d", anId);
+    const int aDarkness = d.mDarkness[n];
+    const int32_t aCounter = d.mCounter[n];
+    const int aTimer = d.mRepelTimers[anId];
+    if (!isInLevel[static_cast<size_t>(anId)]) {
+      if (aDarkness != 255) return Refusal(k_fieldDarkness, aWhere, std::to_string(aDarkness), "not 255 where it is not in the chapter");
+      if (d.mClearing[n]) return Refusal(k_fieldClearing, aWhere, "1", "not 0 where it is not in the chapter");
+    }
+    if (d.mClearing[n]) {
+      if (aTimer < aDarkness + k_clearingTimerLead)
+        return Refusal(k_fieldClearing, aWhere, "1", Tesk::StrFormat("with darkness %d but %d updates of its spell left", aDarkness, aTimer));
+      if (aCounter != 0) return Refusal(k_fieldCounter, aWhere, std::to_string(aCounter), "not 0 while it clears");
+      continue;
+    }
+    if (aTimer != 0 && aDarkness != 0)
+      return Refusal(k_fieldDarkness, aWhere, std::to_string(aDarkness), "not 0 while its spell runs and it is not clearing");
+    const bool isReturning = aTimer == 0 && aDarkness < 255;
+    if (aCounter != 0 && !(aCounter == 1 && isReturning))
+      return Refusal(k_fieldCounter, aWhere, std::to_string(aCounter),
+                     isReturning ? "not 0 or 1" : "not 0 unless darkness comes back");
+  }
   return std::string();
 }
 
@@ -219,12 +341,12 @@ void writeDynamics(Tesk::ByteWriter& theOut, const LevelDynamics& d) {
 }
 
 void applyDynamics(const SavedDynamics& s, LevelDynamics& d) {
-  d.m_darkness9 = s.mDarkness9;
-  d.m_darkness12 = s.mDarkness12;
-  d.m_darknessCounter9 = s.mCounter9;
-  d.m_darknessCounter12 = s.mCounter12;
-  d.m_darknessClearing9 = s.mClearing9;
-  d.m_darknessClearing12 = s.mClearing12;
+  d.m_darkness9 = s.mDarkness[0];
+  d.m_darkness12 = s.mDarkness[1];
+  d.m_darknessCounter9 = s.mCounter[0];
+  d.m_darknessCounter12 = s.mCounter[1];
+  d.m_darknessClearing9 = s.mClearing[0];
+  d.m_darknessClearing12 = s.mClearing[1];
   std::copy(s.mRepelTimers, s.mRepelTimers + 13, d.m_repelTimers);
 }
 
@@ -291,53 +413,48 @@ bool LevelData::saveLevelData() {
 
 bool LevelData::readLevelBody(const std::string& theBytes, size_t theOffset, bool wideNames,
                               std::string* theError) {
+  // The save belongs to the chapter the profile is on, whose locations load put in the slots.
+  const int aLevel = m_profileData != nullptr ? m_profileData->getLevelOn() : 0;
+  if (!isValidLevel(aLevel)) {
+    *theError = Tesk::StrFormat("the profile is on no chapter (%d) to resume", aLevel);
+    return false;
+  }
   Tesk::ByteReader anIn(theBytes.data(), theBytes.size());
   anIn.seek(theOffset);
   auto aSaved = std::make_unique<SavedLevel>();
-  if (!BodyReader(anIn, wideNames, theError).read(*aSaved)) return false;
+  if (!BodyReader(anIn, wideNames, aLevel, m_locations, theError).read(*aSaved)) return false;
 
-  // Every reference must land on an object of the level as it was loaded.
+  std::bitset<k_maxLocations + 1> isInLevel;
   for (int i = 0; i < k_maxLocations; ++i) {
     const SavedLocation& s = aSaved->mLocations[i];
-    const LocationData& l = m_locations[i];
-    if (s.mId != l.m_id) {
-      *theError = Tesk::StrFormat("slot %d holds location %d, but this level has %d there", i, s.mId, l.m_id);
-      return false;
-    }
-    // An object in two entries would leave one of them unfindable.
-    bool isListed[LocationData::k_maxObjects] = {};
-    for (const SavedEntry& e : s.mEntries) {
-      for (int k = 0; k < e.mCount; ++k) {
-        if (e.mParts[k] >= l.m_numObjects) {
-          *theError = Tesk::StrFormat("location %d has no object %u", l.m_id, e.mParts[k]);
-          return false;
-        }
-        if (isListed[e.mParts[k]]) {
-          *theError = Tesk::StrFormat("object %u of location %d is listed twice", e.mParts[k], l.m_id);
-          return false;
-        }
-        isListed[e.mParts[k]] = true;
-      }
-    }
-    bool isHidden[LocationData::k_maxObjects] = {};
-    for (uint32_t anIndex : s.mHidden) {
-      if (anIndex >= l.m_numObjects) {
-        *theError = Tesk::StrFormat("location %d has no object %u to hide", l.m_id, anIndex);
-        return false;
-      }
-      isHidden[anIndex] = true;
-    }
     if (s.mId == -1) continue;
-    *theError = WhyUnfinishable(s, l, isHidden);
+    isInLevel[static_cast<size_t>(s.mId)] = true;
+    *theError = WhyNotPlayed(s, m_locations[i]);
     if (!theError->empty()) return false;
   }
+  *theError = WhyNotPlayed(aSaved->mDynamics, isInLevel);
+  if (!theError->empty()) return false;
 
-  m_runestonesFound = aSaved->mRunestonesFound;
+  // In the last chapter a runestone taken counts in the level and marks the profile at once,
+  // but the two files may be written apart: the profile's stones are hidden by load, the save's
+  // by its hidden list, so the level counts whichever found more.
+  const uint8_t* aStones = m_profileData->getFinalLevelRunestones();
+  const auto aProfileFound = static_cast<uint8_t>(std::count(aStones, aStones + k_maxRunestones, 255));
+  m_runestonesFound =
+      aLevel == k_numLevels ? std::max(aSaved->mRunestonesFound, aProfileFound) : aSaved->mRunestonesFound;
   m_maxObjects = aSaved->mMaxObjects;
   for (int i = 0; i < k_maxLocations; ++i) {
     const SavedLocation& s = aSaved->mLocations[i];
     LocationData& l = m_locations[i];
     if (s.mId == -1) continue;
+    // Ordinary objects as load leaves them, whatever an earlier save applied: shown, on no list.
+    for (uint32_t n = 0; n < l.m_numObjects && n < LocationData::k_maxObjects; ++n) {
+      Selectable& anObject = l.m_selectables[n];
+      if (!IsListedKind(anObject.getKind())) continue;
+      anObject.setVisible(true);
+      anObject.setToFind(false);
+      anObject.m_findInfo = nullptr;
+    }
     l.m_numOpen = s.mOpen;
     for (int n = 0; n < LocationData::k_findListSize; ++n) {
       const SavedEntry& e = s.mEntries[n];

@@ -39,6 +39,7 @@ class SaveBuilder {
     mOut.u8(theMaxObjects);
   }
   void EmptySlot() {
+    Mark("empty open");
     mOut.u32(0);
     mOut.i32(-1);
   }
@@ -98,8 +99,8 @@ class SaveBuilder {
 };
 
 // Level 1 (locations 7 and 3, two items per group: 17 objects each, then the items that fill
-// the groups up to what the locations' visits list) a little way in: item 1
-// of location 7 found, the repel spell running at 7 and location 12's darkness clearing.
+// the groups up to what the locations' visits list) a little way in: item 1 of location 7 found
+// (its entry closed and emptied, as finds leave it), the repel spell running at 3 and 7.
 // Hidden besides what was found: at level 1 location 7 offers coin 0 only and location 3
 // coins 0 and 1; the repel pickups come later, the runestones on the last level; 16 is the
 // placeholder.
@@ -107,7 +108,7 @@ std::string GoldenLevelOne(bool isVersion1 = true) {
   SaveBuilder b(isVersion1);
   b.Level(0, 16);
   b.Location(2, 7);
-  b.Entry(false, "L7 item 1", {{0, false}});
+  b.Entry(false, "L7 item 1", {});
   b.Entry(true, "L7 item 2", {{1, true}, {2, true}});
   b.Entry(true, "L7 item 4", {{4, true}, {5, true}, {6, true}});
   b.EmptyEntries(7);
@@ -117,7 +118,7 @@ std::string GoldenLevelOne(bool isVersion1 = true) {
   b.EmptyEntries(9);
   b.Hidden({11, 12, 14, 16});
   for (int i = 2; i < 12; ++i) b.EmptySlot();
-  b.Dynamics(255, 40, 0, 1, false, true, {{3, 1234}, {7, 4000}});
+  b.Dynamics(255, 255, 0, 0, false, false, {{3, 1234}, {7, 4000}});
   return b.Bytes();
 }
 
@@ -144,7 +145,8 @@ struct LevelState {
     std::vector<long> mParts;
     std::vector<bool> mToFind;
     bool operator==(const Entry& o) const {
-      return mCount == o.mCount && mKind == o.mKind && mActive == o.mActive && mName == o.mName &&
+      // An entry with no parts left keeps no kind in the file.
+      return mCount == o.mCount && (mCount == 0 || mKind == o.mKind) && mActive == o.mActive && mName == o.mName &&
              mParts == o.mParts && mToFind == o.mToFind;
     }
   };
@@ -227,9 +229,6 @@ TEST_F(LevelSaveTest, TheGoldenSaveOfLevelOneRestoresAndIsWrittenBackByteForByte
   EXPECT_EQ(Level().getLocationData(3)->m_findInfo[0].m_parts[0],
             &Level().getLocationData(3)->m_selectables[7]);
   const LevelDynamics& d = Tesk::InGame::m_levelDynamics;
-  EXPECT_EQ(d.m_darkness12, 40);
-  EXPECT_TRUE(d.m_darknessClearing12);
-  EXPECT_EQ(d.m_darknessCounter12, 1);
   EXPECT_EQ(d.m_repelTimers[3], 1234);
   EXPECT_EQ(d.m_repelTimers[7], 4000);
 
@@ -253,18 +252,17 @@ TEST_F(LevelSaveTest, ALevelInProgressSavedAndResumedIsTheSameLevel) {
   // entry whose parts left a hole in the middle, the dynamics moved on.
   LocationData& l7 = *Level().getLocationData(7);
   FindInfo& aFound = l7.m_findInfo[0];
-  for (int k = 0; k < aFound.getCount(); ++k) {
-    aFound.m_parts[k]->setVisible(false);
-    aFound.m_parts[k]->setToFind(false);
+  for (Selectable*& aPart : aFound.m_parts) {
+    if (aPart == nullptr) continue;
+    aPart->setVisible(false);
+    aPart->setToFind(false);
+    aPart = nullptr;
   }
+  aFound.setCount(0);
   aFound.setActive(false);
   --l7.m_numOpen;
   Level().getLocationData(3)->m_revealObject->setVisible(false);
-  Level().m_maxObjects = 15;
   LevelDynamics& d = Tesk::InGame::m_levelDynamics;
-  d.m_darkness9 = 17;
-  d.m_darknessClearing9 = true;
-  d.m_darknessCounter12 = 2;
   d.m_repelTimers[7] = 2999;
   const LevelState aBefore = LevelState::Of(Level());
   ASSERT_TRUE(Level().saveLevelData());
@@ -341,8 +339,8 @@ TEST_F(LevelSaveTest, DamagedSavesAreRefusedWithTheirReason) {
   const std::string aGolden = GoldenLevelOne();
   // Offsets within the golden file, from the layout: header 8, level 2, slot 0 from 10.
   const size_t k_open7 = 10, k_id7 = 14, k_entry0 = 18;
-  const size_t k_name0 = k_entry0 + 3;  // "L7 item 1" and its zero: 10 x 4
-  const size_t k_part0 = k_name0 + 40;  // object 0's reference
+  const size_t k_name0 = k_entry0 + 3;           // "L7 item 1" and its zero: 10 x 4
+  const size_t k_part0 = k_name0 + 40 + 3 + 40;  // entry 1's first part, object 1
   const size_t k_dynamics = aGolden.size() - 38;
   struct Case {
     const char* mWhat;
@@ -356,24 +354,24 @@ TEST_F(LevelSaveTest, DamagedSavesAreRefusedWithTheirReason) {
     return w.str();
   };
   const Case k_cases[] = {
-      {"more open entries than a list has", k_open7, U32(11), "location 7 has 11 open entries"},
-      {"another location in the slot", k_id7, U32(5), "slot 0 holds location 5, but this level has 7"},
-      {"a location id out of range", k_id7, U32(40), "location slot 0 holds location 40"},
-      {"too many parts", k_entry0, std::string(1, '\x0D'), "has 13 parts"},
+      {"more open entries than a list has", k_open7, U32(11), "open entries of location 7 is 11"},
+      {"another location in the slot", k_id7, U32(5), "location id of location slot 0 is 5, not 7"},
+      {"a location id out of range", k_id7, U32(40), "location id of location slot 0 is 40"},
+      {"too many parts", k_entry0, std::string(1, '\x0D'), "part count of location 7 is 13"},
       {"an active flag of 2", k_entry0 + 1, std::string(1, '\x02'), "active flag of location 7 is 2"},
-      {"an empty name", k_entry0 + 2, std::string(1, '\x00'), "a name of 0 characters"},
-      {"a name too long", k_entry0 + 2, std::string(1, '\x41'), "a name of 65 characters"},
-      {"a name without its zero", k_name0 + 36, U32('x'), "has no end"},
-      {"a reference between records", k_part0, U32(17), "refers to byte 17"},
-      {"a reference past the records", k_part0, U32(16 * 100), "refers to byte 1600"},
-      {"an object the location lacks", k_part0, U32(16 * 40), "location 7 has no object 40"},
-      {"an object in two entries", k_part0, U32(16 * 5), "object 5 of location 7 is listed twice"},
+      {"an empty name", k_entry0 + 2, std::string(1, '\x00'), "name length of location 7 is 0"},
+      {"a name too long", k_entry0 + 2, std::string(1, '\x41'), "name length of location 7 is 65"},
+      {"a name without its zero", k_name0 + 36, U32('x'), "name of location 7 is character 120 at 9"},
+      {"a reference between records", k_part0, U32(17), "part reference of location 7 is byte 17"},
+      {"a reference past the records", k_part0, U32(16 * 100), "part reference of location 7 is byte 1600"},
+      {"an object the location lacks", k_part0, U32(16 * 40), "part reference of location 7 is byte 640"},
+      {"an object in an entry twice", k_part0, U32(16 * 2), "part reference of location 7 is object 2, listed twice"},
       {"a to-find flag of 7", k_part0 + 4, std::string(1, '\x07'), "to-find flag of location 7 is 7"},
       {"a darkness counter out of its steps", k_dynamics + 2, U32(1u << 31),
-       "darkness counters are -2147483648"},
-      {"a clearing flag of 3", k_dynamics + 10, std::string(1, '\x03'), "clearing flag"},
+       "darkness counter of location 9 is -2147483648"},
+      {"a clearing flag of 3", k_dynamics + 10, std::string(1, '\x03'), "clearing flag of the level dynamics is 3"},
       {"a repel spell longer than one", k_dynamics + 12 + 2 * 7, std::string("\xA1\x0F", 2),
-       "location 7 has 4001 updates left"},
+       "repel timer of location 7 is 4001"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.mWhat);
@@ -396,18 +394,18 @@ TEST_F(LevelSaveTest, DamagedSavesAreRefusedWithTheirReason) {
   std::string aHiddenMissing = aGolden;
   const uint32_t aPastLast = static_cast<uint32_t>(StandardLocation(7, 2).mRecords.size());
   aHiddenMissing.replace(aMarker7 - 4, 4, U32(aPastLast));
-  const std::string aLacks = "location 7 has no object " + std::to_string(aPastLast) + " to hide";
-  std::string aNoMarker = aGolden.substr(0, aMarker7) + U32(16) + U32(16);
+  const std::string aLacks = "hidden object of location 7 is " + std::to_string(aPastLast);
+  std::string aNoMarker = aGolden.substr(0, aMarker7);
   std::string aVersion0Magic = aGolden;
   aVersion0Magic.replace(4, 4, U32(0));
   const FileCase k_files[] = {
-      {"a byte after the end", aGolden + '\0', "1 bytes follow its end"},
-      {"a hidden index past any location", aHiddenOut, "location 7 hides object 100"},
+      {"a byte after the end", aGolden + '\0', "bytes after the level dynamics of the level is 1"},
+      {"a hidden index past any location", aHiddenOut, "hidden object of location 7 is 100"},
       {"a hidden object the location lacks", aHiddenMissing, aLacks.c_str()},
       {"hidden objects that never end", aNoMarker, "it ends inside location 7"},
       // Magic and version 0: the headerless layout from the first byte, whose runestone count
       // is then the magic's first byte.
-      {"the magic with version 0", aVersion0Magic, "it counts 170 runestones found"},
+      {"the magic with version 0", aVersion0Magic, "runestones found of the level is 170"},
       {"nothing at all", "", "it ends inside the level"},
   };
   for (const FileCase& c : k_files) {
@@ -485,47 +483,47 @@ TEST_F(LevelSaveTest, ASaveWhoseOpenEntriesCannotBeFinishedIsRefused) {
   const Case k_cases[] = {
       {"two open entries, each with its parts", 2, kItem2, kItem4, kHidden, nullptr},
       {"a count above the open entries", 3, kItem2, kItem4, kHidden,
-       "location 7 counts 3 open entries but has 2"},
+       "open entries of location 7 is 3, not its 2 active entries"},
       {"a count below the open entries", 1, kItem2, kItem4, kHidden,
-       "location 7 counts 1 open entries but has 2"},
+       "open entries of location 7 is 1, not its 2 active entries"},
       {"an open entry with no parts",
        2,
        kItem2,
        {},
        kHidden,
-       "an open entry of location 7 has nothing to find"},
+       "part count of location 7 is 0, 0 in an active entry"},
       {"an open entry's part already found",
        2,
        kItem2,
        {{4, true}, {5, false}, {6, true}},
        kHidden,
-       "object 5 of an open entry of location 7 cannot be found"},
+       "to-find flag of location 7 is 0"},
       {"an open entry's part hidden",
        2,
        kItem2,
        kItem4,
        {0, 6, 10, 11, 12, 14, 16},
-       "object 6 of an open entry of location 7 cannot be found"},
+       "part reference of location 7 is object 6, hidden"},
       // A click on it counts for the entry of its own kind.
       {"an open entry of two kinds",
        2,
        {{1, true}, {3, true}},
        kItem4,
        kHidden,
-       "object 3 of an open entry of location 7 cannot be found"},
+       "part reference of location 7 is object 3, of kind 3 in an entry of kind 2"},
       // A coin found fills the coin count, not the list.
       {"a coin in an open entry",
        2,
        kItem2,
        {{9, true}},
        kHidden,
-       "object 9 of an open entry of location 7 cannot be found"},
+       "part reference of location 7 is object 9, a pickup"},
       {"two open entries of one kind",
        2,
        {{4, true}},
        {{5, true}, {6, true}},
        kHidden,
-       "two open entries of location 7 list kind"},
+       "part reference of location 7 is kind 4, listed by two open entries"},
   };
   for (const Case& c : k_cases) {
     SCOPED_TRACE(c.mWhat);
@@ -564,7 +562,7 @@ TEST_F(LevelSaveTest, ASaveWhoseOpenEntriesCannotBeFinishedIsRefused) {
   testing::internal::CaptureStderr();
   ASSERT_TRUE(Level().load(1, true)) << Level().getLoadError();
   const std::string aLog = testing::internal::GetCapturedStderr();
-  EXPECT_NE(aLog.find("counts 3 open entries but has 2); it is kept as"), std::string::npos) << aLog;
+  EXPECT_NE(aLog.find("open entries of location 7 is 3, not its 2 active entries); it is kept as"), std::string::npos) << aLog;
   EXPECT_FALSE(mApp.mProfile.getHasSaveFile());
   for (int anId : {7, 3}) {
     const LocationData& l = *Level().getLocationData(anId);
@@ -583,6 +581,196 @@ TEST_F(LevelSaveTest, EachProfileHasASaveOfItsOwn) {
   EXPECT_EQ(Level().getLevelSavePath(), mFolder.dir() + "/level.sav0");
   mApp.mProfile.setProfileUsing(2);
   EXPECT_EQ(Level().getLevelSavePath(), mFolder.dir() + "/level.sav2");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Patched(std::string theBytes, size_t theOffset, const std::string& theNew) {
+  return theBytes.replace(theOffset, theNew.size(), theNew);
+}
+std::string U8(uint32_t v) { return std::string(1, static_cast<char>(v)); }
+std::string U16(uint32_t v) {
+  Tesk::ByteWriter w;
+  w.u16(v);
+  return w.str();
+}
+std::string U32(uint32_t v) {
+  Tesk::ByteWriter w;
+  w.u32(v);
+  return w.str();
+}
+
+// The dynamics of location 9 (theDark 0) or 12 (1) in theBytes set to darkness, counter,
+// clearing flag and repel timer.
+std::string WithDarkness(std::string theBytes, int theDark, int theDarkness, int32_t theCounter, bool isClearing,
+                         int theTimer) {
+  const size_t d = theBytes.size() - 38;
+  theBytes = Patched(theBytes, d + theDark, U8(theDarkness));
+  theBytes = Patched(theBytes, d + 2 + 4 * theDark, U32(static_cast<uint32_t>(theCounter)));
+  theBytes = Patched(theBytes, d + 10 + theDark, U8(isClearing));
+  return Patched(theBytes, d + 12 + 2 * (theDark == 0 ? 9 : 12), U16(theTimer));
+}
+
+class LevelSaveFieldTest : public LevelSaveTest {
+ protected:
+  void OnChapter(int theLevel) {
+    mApp.mProfile.startNewGame(0);
+    for (int i = 1; i < theLevel; ++i) mApp.mProfile.advanceLevelOn();
+    Tesk::SRand(3);
+    ASSERT_TRUE(Level().load(theLevel, false)) << Level().getLoadError();
+  }
+};
+
+// Every field of the body, just inside and just outside what play can write there, through
+// the reader of the chapter the profile is on: chapter 1 (locations 7 and 3, neither dark) for
+// the find lists, the last chapter (all twelve locations, no lists) for runestones and darkness.
+TEST_F(LevelSaveFieldTest, EachFieldIsReadJustInsideItsBoundAndRefusedJustOutside) {
+  for (int anId = 1; anId <= 12; ++anId)
+    ASSERT_TRUE(WriteLocationFiles(mFolder.dir(), anId, StandardLocation(anId, 2)));
+  OnChapter(13);
+  const std::string aLast = Level().levelSaveBytes();
+  const std::string aGolden = GoldenLevelOne();
+  SaveBuilder aMarks;  // the golden save's offsets by name
+  aMarks.Level(0, 16);
+  const size_t k_entry0 = 18, k_name0 = k_entry0 + 3, k_part1 = k_name0 + 40 + 3 + 40;
+  const size_t k_emptyOpen2 = aGolden.size() - 38 - 10 * 8, k_dynamics = aGolden.size() - 38;
+  auto Location7 = [](const std::string& theName, std::vector<SaveBuilder::Part> theItem4,
+                      std::vector<uint32_t> theHidden, bool isItem1Open = false) {
+    return LevelOneWithLocation7([&](SaveBuilder& b) {
+      b.Location(isItem1Open ? 3 : 2, 7);
+      b.Entry(isItem1Open, "L7 item 1", isItem1Open ? std::vector<SaveBuilder::Part>{{0, true}}
+                                                    : std::vector<SaveBuilder::Part>{});
+      b.Entry(true, theName, {{1, true}, {2, true}});
+      b.Entry(true, "L7 item 4", theItem4);
+      b.EmptyEntries(7);
+      b.Hidden(theHidden);
+    });
+  };
+  const std::vector<SaveBuilder::Part> kItem4 = {{4, true}, {5, true}, {6, true}};
+  const std::vector<uint32_t> kHidden = {0, 10, 11, 12, 14, 16};
+  struct Case {
+    const char* mWhat;
+    int mLevel;
+    std::string mBytes;
+    const char* mReason;  // part of the reason given; null: read
+  };
+  const Case k_cases[] = {
+      {"runestones found 0 before the last chapter", 1, aGolden, nullptr},
+      {"runestones found 1 before the last chapter", 1, Patched(aGolden, 8, U8(1)),
+       "runestones found of the level is 1, not 0 before the last chapter"},
+      {"runestones found 4 in the last chapter", 13, Patched(aLast, 8, U8(4)), nullptr},
+      {"runestones found 5 in the last chapter", 13, Patched(aLast, 8, U8(5)),
+       "runestones found of the level is 5, more than 4"},
+      {"maximum objects 15 in chapter 1", 1, Patched(aGolden, 9, U8(15)),
+       "maximum objects of the level is 15, not 16 in chapter 1"},
+      {"maximum objects 17 in chapter 1", 1, Patched(aGolden, 9, U8(17)),
+       "maximum objects of the level is 17, not 16 in chapter 1"},
+      {"maximum objects 0 in the last chapter", 13, aLast, nullptr},
+      {"maximum objects 1 in the last chapter", 13, Patched(aLast, 9, U8(1)),
+       "maximum objects of the level is 1, not 0 in chapter 13"},
+      {"location id of the other slot", 1, Patched(aGolden, 14, U32(3)),
+       "location id of location slot 0 is 3, not 7 in chapter 1"},
+      {"a location in an empty slot", 1, Patched(aGolden, k_emptyOpen2 + 4, U32(5)),
+       "location id of location slot 2 is 5, not -1"},
+      {"open entries 1 in an empty slot", 1, Patched(aGolden, k_emptyOpen2, U32(1)),
+       "open entries of location slot 2 is 1, not 0 in an empty slot"},
+      {"open entries one above the active entries", 1, Patched(aGolden, 10, U32(3)),
+       "open entries of location 7 is 3, not its 2 active entries"},
+      {"an active flag of 2", 1, Patched(aGolden, k_entry0 + 1, U8(2)), "active flag of location 7 is 2, not 0 or 1"},
+      {"an empty entry marked active", 1, Patched(aGolden, k_entry0 + 1, U8(1)),
+       "part count of location 7 is 0, 0 in an active entry"},
+      {"a closed entry with a part left", 1, Patched(aGolden, k_entry0, U8(1)),
+       "part count of location 7 is 1, not 0 in an entry no longer active"},
+      {"an entry open with its last part", 1, Location7("L7 item 2", kItem4, {10, 11, 12, 14, 16}, true), nullptr},
+      {"parts a find has left", 1, Location7("L7 item 2", {{4, true}, {5, true}}, {0, 6, 10, 11, 12, 14, 16}),
+       nullptr},
+      {"a part neither listed nor found", 1, Location7("L7 item 2", {{4, true}, {5, true}}, kHidden),
+       "part reference of location 7 is kind 4, without object 6"},
+      {"a name of 33 characters", 1, Location7(std::string(33, 'n'), kItem4, kHidden), nullptr},
+      {"a name of 34 characters", 1, Location7(std::string(34, 'n'), kItem4, kHidden),
+       "name length of location 7 is 35, not 1 to 34"},
+      {"an empty name", 1, Patched(aGolden, k_entry0 + 2, U8(0)), "name length of location 7 is 0"},
+      {"a name character 65535", 1, Patched(aGolden, k_name0, U32(0xFFFF)), nullptr},
+      {"a name character 65536", 1, Patched(aGolden, k_name0, U32(0x10000)),
+       "name of location 7 is character 65536 at 0, not 1 to 65535"},
+      {"a zero inside a name", 1, Patched(aGolden, k_name0, U32(0)), "name of location 7 is character 0 at 0"},
+      {"a reference between objects", 1, Patched(aGolden, k_part1, U32(16 + 1)),
+       "part reference of location 7 is byte 17"},
+      {"a reference to the last object", 1, Patched(aGolden, k_part1, U32(16 * 16)),
+       "part reference of location 7 is object 16, a pickup, cover or placeholder"},
+      {"a reference past the last object", 1, Patched(aGolden, k_part1, U32(16 * 17)),
+       "part reference of location 7 is byte 272, not 16 x one of its 17 objects"},
+      {"a part no longer to find", 1, Patched(aGolden, k_part1 + 4, U8(0)), "to-find flag of location 7 is 0"},
+      {"an unlisted object found", 1, Location7("L7 item 2", kItem4, {0, 3, 10, 11, 12, 14, 16}), nullptr},
+      {"a cover hidden", 1, Location7("L7 item 2", kItem4, {0, 10, 11, 12, 14, 15, 16}),
+       "hidden object of location 7 is 15, a cover"},
+      {"hidden objects out of order", 1, Location7("L7 item 2", kItem4, {10, 0, 11, 12, 14, 16}),
+       "hidden object of location 7 is 0, not above 10"},
+      {"an object hidden twice", 1, Location7("L7 item 2", kItem4, {0, 10, 10, 11, 12, 14, 16}),
+       "hidden object of location 7 is 10, not above 10"},
+      {"darkness 254 where location 9 is not", 1, Patched(aGolden, k_dynamics, U8(254)),
+       "darkness of location 9 is 254, not 255 where it is not in the chapter"},
+      {"clearing where location 12 is not", 1, Patched(aGolden, k_dynamics + 11, U8(1)),
+       "clearing flag of location 12 is 1, not 0 where it is not in the chapter"},
+      {"a counter where location 9 is not", 1, Patched(aGolden, k_dynamics + 2, U32(1)),
+       "darkness counter of location 9 is 1, not 0 unless darkness comes back"},
+      {"a spell where location 9 is not", 1, Patched(aGolden, k_dynamics + 12 + 2 * 9, U16(1)),
+       "repel timer of location 9 is 1, not 0 where it is not in the chapter"},
+      {"a spell at index 0", 1, Patched(aGolden, k_dynamics + 12, U16(1)), "repel timer of location 0 is 1"},
+      {"a spell of 4001 updates", 1, Patched(aGolden, k_dynamics + 12 + 2 * 7, U16(4001)),
+       "repel timer of location 7 is 4001, more than 4000"},
+      {"a spell of 4000 updates at 9", 13, WithDarkness(aLast, 0, 255, 0, false, 4000),
+       "darkness of location 9 is 255, not 0 while its spell runs"},
+      {"clearing with the spell just cast", 13, WithDarkness(aLast, 0, 255, 0, true, 4000), nullptr},
+      {"clearing as far as the spell allows", 13, WithDarkness(aLast, 1, 100, 0, true, 3845), nullptr},
+      {"clearing further than the spell allows", 13, WithDarkness(aLast, 1, 100, 0, true, 3844),
+       "clearing flag of location 12 is 1, with darkness 100 but 3844 updates of its spell left"},
+      {"a counter while clearing", 13, WithDarkness(aLast, 0, 100, 1, true, 3900),
+       "darkness counter of location 9 is 1, not 0 while it clears"},
+      {"cleared while the spell runs", 13, WithDarkness(aLast, 0, 0, 0, false, 1), nullptr},
+      {"dark again while the spell runs", 13, WithDarkness(aLast, 0, 1, 0, false, 1),
+       "darkness of location 9 is 1, not 0 while its spell runs and it is not clearing"},
+      {"darkness coming back half a step", 13, WithDarkness(aLast, 1, 254, 1, false, 0), nullptr},
+      {"a counter of 2", 13, WithDarkness(aLast, 1, 254, 2, false, 0),
+       "darkness counter of location 12 is 2, not 0 or 1"},
+      {"a counter at full darkness", 13, WithDarkness(aLast, 1, 255, 1, false, 0),
+       "darkness counter of location 12 is 1, not 0 unless darkness comes back"},
+      {"a list in the last chapter", 13, Patched(aLast, 18, U8(1)),
+       "part count of location 12 is 1, more than 0 in chapter 13"},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.mWhat);
+    OnChapter(c.mLevel);
+    const LevelState aFresh = LevelState::Of(Level());
+    std::string anError;
+    const bool isRead = Level().readLevelSave(c.mBytes, &anError);
+    if (c.mReason == nullptr) {
+      EXPECT_TRUE(isRead) << anError;
+      continue;
+    }
+    EXPECT_FALSE(isRead);
+    EXPECT_NE(anError.find(c.mReason), std::string::npos) << anError;
+    EXPECT_TRUE(LevelState::Of(Level()) == aFresh);
+  }
+}
+
+// The runestone count and the profile's stones are written apart: the level counts whichever
+// found more, so the stones still shown are always those it has left to find.
+TEST_F(LevelSaveFieldTest, TheLastChapterCountsTheRunestonesTheSaveOrTheProfileFound) {
+  for (int anId = 1; anId <= 12; ++anId)
+    ASSERT_TRUE(WriteLocationFiles(mFolder.dir(), anId, StandardLocation(anId, 2)));
+  OnChapter(13);
+  const std::string aLast = Level().levelSaveBytes();
+  uint8_t* aStones = mApp.mProfile.getFinalLevelRunestones();
+  aStones[0] = aStones[2] = 255;
+  for (int aSaved : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(aSaved);
+    std::string anError;
+    ASSERT_TRUE(Level().readLevelSave(Patched(aLast, 8, U8(aSaved)), &anError)) << anError;
+    EXPECT_EQ(Level().m_runestonesFound, std::max(aSaved, 2));
+  }
 }
 
 }  // namespace
