@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize) {
   std::fwrite(theData, 1, theSize, aFile);
   std::fclose(aFile);
 
-  GameText::loadGameStrings();
+  // Whatever the damage the loader reports, no text is left null for a screen to meet.
+  std::string aDamage;
+  GameText::loadGameStrings(&aDamage);
   for (int i = 0; i < GameStrings::k_numSlots; ++i) {
     for (int j = 0; j < GameStrings::k_slots[i].mCount; ++j) FormatAll(GameStrings::k_slots[i].mTarget[j]);
   }

@@ -10,6 +10,7 @@
 
 #include "core/MTRand.h"
 #include "core/MacUtils.h"
+#include "core/UserFile.h"
 #include "app/MacWindowProc.h"
 #include "app/TeskAppBase.h"
 #include "app/TeskAppBaseShared.h"
@@ -161,7 +162,11 @@ void TeskAppBase::ChooseAppDataFolder() {
     return;
   }
   SetAppDataFolder(aFolder);
-  CFPreferencesSetStorePath(GetAppDataFolder() + "Preferences.txt");
+  const std::string aPreferences = GetAppDataFolder() + "Preferences.txt";
+  CFPreferencesSetStorePath(aPreferences);
+  // A writer killed mid-write leaves its temporary file; a run that writes no preferences (a
+  // played demo, say) must still clear it, as every run does for the saves.
+  RemoveDeadWritersFiles(aPreferences);
 }
 
 MusicInterface* TeskAppBase::CreateMusicInterface(WindowRef theWindow) {

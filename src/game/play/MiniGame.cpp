@@ -20,13 +20,13 @@
 #include "game/shell/PopupBox.h"
 #include "game/shell/ProfileData.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenImages.h"
 #include "game/shell/TitleScreen.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Particles.h"
-#include "resources/ImageLib.h"
 #include "widgets/OrvoButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -268,24 +268,22 @@ void MiniGame::deleteImages() {
 int MiniGame::loadImages() {
   deleteImages();
   const bool isChant = m_kind == k_kindChant;
-  ImageLib::Image* aBlock[k_maxBlockImages] = {};
-  const int aCount = ImageLib::GetImageBlock(
-      isChant ? "builddata/minigameblock2.tgab" : "builddata/minigameblock.tgab", aBlock, k_maxBlockImages);
-  auto Convert = [this](ImageLib::Image* theImage) -> Image* {
-    return m_app != nullptr && theImage != nullptr ? m_app->GetImage(theImage, true) : nullptr;
-  };
+  // The potion game draws every entry of its table; the chant game plays as many parts as its
+  // block holds past the background and the bar, but at least one.
   const int aFirstEntry = isChant ? 2 : 1;
+  Image* aLoaded[k_maxBlockImages] = {};
+  const int aCount = appendImageBlock(m_app, isChant ? "builddata/minigameblock2.tgab" : "builddata/minigameblock.tgab",
+                                      aLoaded, k_maxBlockImages, isChant ? aFirstEntry + 1 : 18);
   for (int i = 0; i < aCount; ++i) {
-    std::unique_ptr<ImageLib::Image> aFree(aBlock[i]);
     if (i == 0)
-      m_background = Convert(aBlock[i]);
+      m_background = aLoaded[i];
     else if (isChant && i == 1)
-      m_chantBarImage = Convert(aBlock[i]);
+      m_chantBarImage = aLoaded[i];
     else if (i - aFirstEntry < 90)
-      m_images[i - aFirstEntry] = Convert(aBlock[i]);
+      m_images[i - aFirstEntry] = aLoaded[i];
+    else
+      delete aLoaded[i];
   }
-  if (aCount <= aFirstEntry)
-    GameLog("mini-game: the image block of the %s game holds %d images", isChant ? "chant" : "potion", aCount);
   return aCount > aFirstEntry ? aCount - aFirstEntry : 0;
 }
 

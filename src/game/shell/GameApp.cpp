@@ -80,7 +80,8 @@ GameApp::GameApp()
   SetAutoEnforceCursor(true);
 
   s_languageUsing = 0;
-  GameText::loadGameStrings();
+  // Read here, before the archive; a damaged table is told when Init starts.
+  GameText::loadGameStrings(&m_stringTableDamage);
 
   mProductName = "The Vesper's Codex: Gloam Hollow";
   mProductVersion = "1.0";
@@ -159,6 +160,13 @@ void GameApp::dataFailure(const std::string& theText) {
   // At once: the other threads may be running, and nothing of this run is to be saved.
   std::fflush(nullptr);
   std::_Exit(1);
+}
+
+void GameApp::InitPropertiesHook() {
+  TeskAppBase::InitPropertiesHook();
+  // Every screen expects all its texts: without them the install is damaged, told before the
+  // data folder, the preferences or anything else of the run is touched.
+  if (!m_stringTableDamage.empty()) dataFailure(m_stringTableDamage);
 }
 
 void GameApp::Init() {

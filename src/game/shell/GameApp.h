@@ -37,6 +37,8 @@ class GameApp : public TeskAppBase {
   void LoadingThreadCompleted() override;
   void LoadingThreadProc() override;
   void Init() override;
+  // The first step of Init: a damaged string table ends the run here.
+  void InitPropertiesHook() override;
   using TeskAppBase::SwitchScreenMode;
   void SwitchScreenMode(bool wantWindowed) override;
   void GotFocus() override;
@@ -181,6 +183,8 @@ class GameApp : public TeskAppBase {
   uint32_t m_runStartTick;
   // With no data folder no save of the run can be written: the player hears it once.
   bool m_toldNoDataFolder = false;
+  // What is wrong with the string table read at construction; empty when it is whole.
+  std::string m_stringTableDamage;
 };
 
 }  // namespace Tesk

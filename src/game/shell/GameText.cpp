@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/TeskAppBase.h"
+#include "core/Common.h"
 #include "core/MacUtils.h"
 #include "game/shell/GameLog.h"
 #include "game/shell/GameStrings.h"
@@ -83,6 +84,31 @@ uint16_t ReadU16(FILE* theFile, bool* ok) {
   return static_cast<uint16_t>(aBytes[0] | (aBytes[1] << 8));
 }
 
+// How a record read: whole, not there at all (the file ended cleanly before it), or cut inside
+// (part of its count or units missing, or a read error).
+enum class RecordRead { Whole, Absent, Cut };
+
+// The next record into *theText (new, terminated, the caller's; null when no count was read).
+RecordRead ReadRecord(FILE* theFile, wchar_t** theText) {
+  *theText = nullptr;
+  unsigned char aBytes[2];
+  const size_t aGot = std::fread(aBytes, 1, 2, theFile);
+  if (aGot == 0 && !std::ferror(theFile)) return RecordRead::Absent;
+  if (aGot != 2) return RecordRead::Cut;
+  const uint16_t aCount = static_cast<uint16_t>(aBytes[0] | (aBytes[1] << 8));
+  // One more than the record says, zeroed: a record of count 0, or one without its 0 unit, or
+  // one cut off by the end of the file, still ends.
+  wchar_t* aText = new wchar_t[aCount + 1]();
+  *theText = aText;
+  bool ok = true;
+  for (uint16_t i = 0; i < aCount; ++i) {
+    const uint16_t aUnit = ReadU16(theFile, &ok);
+    if (!ok) return RecordRead::Cut;
+    aText[i] = static_cast<wchar_t>(aUnit);
+  }
+  return RecordRead::Whole;
+}
+
 // Every null text becomes the empty text; says which records the table did not have.
 void FillMissing(int theRecordsRead, const char* theFileName) {
   if (theFileName == nullptr) {
@@ -138,7 +164,8 @@ const char* languageTableName(int theLanguage) {
   return kNames[theLanguage];
 }
 
-bool loadGameStrings() {
+bool loadGameStrings(std::string* theDamage) {
+  if (theDamage != nullptr) theDamage->clear();
   const char* aFileName = "str.str";
   FILE* aFile = Mac_fopen(aFileName, "rb");
   if (aFile == nullptr) {
@@ -146,29 +173,60 @@ bool loadGameStrings() {
     if (aFileName != nullptr) aFile = Mac_fopen(aFileName, "rb");
   }
   if (aFile == nullptr) {
+    if (theDamage != nullptr) {
+      *theDamage = "Failed to load string table: str.str";
+      if (aFileName != nullptr) *theDamage += std::string(" (neither it nor ") + aFileName + " can be opened)";
+    }
     FillMissing(0, nullptr);
     checkFormats();
     return false;
   }
 
+  // A record cut inside ends the reading: what follows it is no record.
   std::vector<std::unique_ptr<wchar_t[]>> aStore;
   int aRead = 0;
+  RecordRead aLast = RecordRead::Whole;
   for (int i = 0; i < GameStrings::k_numSlots; ++i) {
     const GameStrings::Slot& aSlot = GameStrings::k_slots[i];
     for (int j = 0; j < aSlot.mCount; ++j) {
-      wchar_t* aText = getNextString(aFile, nullptr);
-      aSlot.mTarget[j] = aText ? Keep(aStore, aText) : nullptr;
-      if (aText) ++aRead;
+      wchar_t* aText = nullptr;
+      if (aLast == RecordRead::Whole) aLast = ReadRecord(aFile, &aText);
+      std::unique_ptr<wchar_t[]> aKept(aText);
+      aSlot.mTarget[j] = nullptr;
+      if (aLast != RecordRead::Whole) continue;
+      aStore.push_back(std::move(aKept));
+      aSlot.mTarget[j] = aStore.back().get();
+      ++aRead;
     }
   }
   stringFinalChapterGoal = const_cast<wchar_t*>(GameStrings::k_finalChapterGoalDefault);
-  if (wchar_t* aGoal = getNextString(aFile, nullptr)) stringFinalChapterGoal = Keep(aStore, aGoal);
+  if (aLast == RecordRead::Whole) {
+    wchar_t* aGoal = nullptr;
+    aLast = ReadRecord(aFile, &aGoal);
+    std::unique_ptr<wchar_t[]> aKept(aGoal);
+    if (aLast == RecordRead::Whole) {
+      stringFinalChapterGoal = aKept.get();
+      aStore.push_back(std::move(aKept));
+      // Bytes past the last record the game knows change no text it shows (a later edition's
+      // table may hold more): they are not read, only mentioned.
+      if (std::fgetc(aFile) != EOF)
+        Tesk::GameLog("string table: %s goes on past its %d records; the rest is not read", aFileName,
+                      GameStrings::k_numRecords + 1);
+    }
+    // A table that ends cleanly before the optional last record keeps its built-in text.
+    if (aLast == RecordRead::Absent) aLast = RecordRead::Whole;
+  }
   std::fclose(aFile);
 
   // The texts of the last load go only now that nothing points at them.
   Store().swap(aStore);
   FillMissing(aRead, aFileName);
   checkFormats();
+  if (theDamage != nullptr && aLast == RecordRead::Cut)
+    *theDamage = Tesk::StrFormat("Failed to load string table: %s (it ends inside record %d)", aFileName, aRead + 1);
+  else if (theDamage != nullptr && aRead < GameStrings::k_numRecords)
+    *theDamage = Tesk::StrFormat("Failed to load string table: %s (it holds %d of the %d records)", aFileName, aRead,
+                                 GameStrings::k_numRecords);
   return true;
 }
 
@@ -229,16 +287,7 @@ int formatText(wchar_t* theBuffer, size_t theCapacity, const wchar_t* theFormat,
 }  // namespace GameText
 
 wchar_t* getNextString(FILE* theFile, wchar_t* theFallback) {
-  bool ok = false;
-  const uint16_t aCount = ReadU16(theFile, &ok);
-  if (!ok) return theFallback;
-  // One more than the record says, zeroed: a record of count 0, or one without its 0 unit, or
-  // one cut off by the end of the file, still ends.
-  wchar_t* aText = new wchar_t[aCount + 1]();
-  for (uint16_t i = 0; i < aCount; ++i) {
-    const uint16_t aUnit = ReadU16(theFile, &ok);
-    if (!ok) break;
-    aText[i] = static_cast<wchar_t>(aUnit);
-  }
-  return aText;
+  wchar_t* aText = nullptr;
+  ReadRecord(theFile, &aText);
+  return aText != nullptr ? aText : theFallback;
 }

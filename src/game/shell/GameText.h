@@ -2,8 +2,8 @@
 // globals of GameStrings.h, and formats texts whose format comes from the table.
 //
 // The table is data, so nothing in it is trusted: a record of count 0 still gives a terminated
-// text, a missing or short table leaves empty texts rather than null ones (and says which are
-// missing), and a format text whose conversions differ from what the game passes is shown
+// text, a missing, cut or short table leaves empty texts rather than null ones (and says which
+// are missing), and a format text whose conversions differ from what the game passes is shown
 // escaped with the value appended.
 #pragma once
 
@@ -14,8 +14,11 @@
 namespace GameText {
 
 // Reads the table; false when no table file opens (the texts keep what they had, null ones
-// becoming empty). Texts read by an earlier call are released.
-bool loadGameStrings();
+// becoming empty). Texts read by an earlier call are released. A table that cannot be opened,
+// ends inside a record or holds fewer than the required records is a damaged install:
+// *theDamage (when given) then says so, naming the file; it is emptied for a whole table, with
+// or without the optional last record.
+bool loadGameStrings(std::string* theDamage = nullptr);
 
 // The table file names: "str.str", then the language's own ("_ENGLISH_str.str" for 0 ...
 // "_KOREAN_str.str" for 4); null for a language without one.

@@ -10,8 +10,10 @@ class GameApp;
 class Image;
 
 // Puts the images of theBlock, at most theRoom of them, into theImages, each converted through
-// theApp (null without one); returns how many it put there.
-int appendImageBlock(GameApp* theApp, const char* theBlock, Image** theImages, int theRoom);
+// theApp (null without one); returns how many it put there. A screen never draws without its
+// images: when the block cannot be opened or fewer than theNeeded of its images can be read,
+// the run ends with the resource error naming the block (with an application to end).
+int appendImageBlock(GameApp* theApp, const char* theBlock, Image** theImages, int theRoom, int theNeeded);
 // Deletes the first theCount images and clears their places.
 void freeImages(Image** theImages, int theCount);
 // Image theIndex of the theCount loaded; null past them, as for a block that was missing.

@@ -147,10 +147,13 @@ int Story::profileLevel() {
 
 void Story::loadBlockImages() {
   deleteBlockImages();
+  // The page background, the glow, the start label and its hover image; then the 12 chapter
+  // pictures, which the map shows too.
   const char* const aBlocks[2] = {"builddata/levelintroblock.tgab", "builddata/map2block.tgab"};
-  for (const char* aBlock : aBlocks)
-    m_numBlockImages += appendImageBlock(m_app, aBlock, m_blockImages + m_numBlockImages,
-                                         k_maxBlockImages - m_numBlockImages);
+  const int aNeeded[2] = {4, 12};
+  for (int i = 0; i < 2; ++i)
+    m_numBlockImages += appendImageBlock(m_app, aBlocks[i], m_blockImages + m_numBlockImages,
+                                         k_maxBlockImages - m_numBlockImages, aNeeded[i]);
 }
 
 void Story::deleteBlockImages() {

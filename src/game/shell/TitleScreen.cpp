@@ -33,6 +33,8 @@ namespace {
 
 const char* const k_titleBlock = "builddata/titleblock.tgab";
 const int k_numBlockSlots = 10;
+// The wind, the small strip, the glow and the second strip.
+const int k_numNeededBlockImages = 4;
 // The painted animations sit this far from where their cells were laid out.
 const int k_animOffsetX = -35;
 const int k_animOffsetY = -47;
@@ -128,8 +130,8 @@ void TitleScreen::Init() {
 void TitleScreen::AddedToManager(WidgetManager* theManager) {
   // 1. The title block, the background, no particles left from the last screen.
   releaseBlockImages();
-  // A block that is missing leaves its animations without a picture.
-  m_numBlockImages = static_cast<uint8_t>(appendImageBlock(m_app, k_titleBlock, m_blockImages, k_numBlockSlots));
+  m_numBlockImages = static_cast<uint8_t>(
+      appendImageBlock(m_app, k_titleBlock, m_blockImages, k_numBlockSlots, k_numNeededBlockImages));
   m_backImage = IMAGE_TITLE_BACK;
   PARTICLE::resetAll(true);
   Widget::AddedToManager(theManager);

@@ -26,19 +26,7 @@ namespace fs = std::filesystem;
 
 const std::string kGeneratedSet = TESK_DEFAULT_RESOURCES_DIR;
 
-// The generated set as links, builddata/ a folder of links of its own, so that one of its files
-// can be taken away or replaced.
-std::string LinkedSet(const std::string& theName) {
-  const std::string aDir = TeskTest::MakeTempDir(theName);
-  for (const fs::directory_entry& anEntry : fs::directory_iterator(kGeneratedSet)) {
-    const std::string aName = anEntry.path().filename().string();
-    if (aName != "builddata") fs::create_symlink(anEntry.path(), aDir + "/" + aName);
-  }
-  fs::create_directory(aDir + "/builddata");
-  for (const fs::directory_entry& anEntry : fs::directory_iterator(kGeneratedSet + "/builddata"))
-    fs::create_symlink(anEntry.path(), aDir + "/builddata/" + anEntry.path().filename().string());
-  return aDir;
-}
+using ProgramTest::LinkedSet;
 
 // The game started as the program starts it, up to its title screen.
 Tesk::GameApp* StartGame() {

@@ -1,9 +1,12 @@
 // The game's command-line options as the README gives them, run through the game binary on the
 // X display: plain -record and -play keep their demo in the data folder, a recording ended by a
-// signal plays back to its end and stops, the screen saver takes three pointer moves sent
+// signal plays back to its end and stops, a played demo sweeps what dead writers of the
+// preferences left, the screen saver takes three pointer moves sent
 // through the X server and ends at the fourth, and -changedir works in the folder it names
 // alone, or refuses one it cannot work in.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +63,33 @@ TEST_F(CommandLineProgram, PlainRecordAndPlayKeepTheDemoInTheDataFolder) {
   EXPECT_EQ(Between(aPlayed.mErrors, "demo: played " + aDemo + ": ", " updates"),
             anUpdates + " of " + anUpdates)
       << aPlayed.mErrors;
+}
+
+// A played demo writes no preferences, yet the temporary file a killed writer of them left is
+// cleared at its start as at every run's; a live writer's stays.
+TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWriter) {
+  const std::string aFolder = mData + kFolderInData;
+  const ScriptRun aRecorded = RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-record"), Environment(mResources),
+                                            "TESK_RUN_SECONDS=1 timeout 60 \"$GAME\" -record\n");
+  ASSERT_EQ(aRecorded.mStatus, 0) << aRecorded.mErrors;
+  const pid_t aDead = fork();
+  if (aDead == 0) _exit(0);
+  ASSERT_GT(aDead, 0);
+  waitpid(aDead, nullptr, 0);
+  const std::string aDeadFile = aFolder + "Preferences.txt.tmp" + std::to_string(aDead);
+  const std::string aLiveFile = aFolder + "Preferences.txt.tmp" + std::to_string(getpid());
+  ASSERT_TRUE(TeskTest::WriteFile(aDeadFile, "half a preferences file"));
+  ASSERT_TRUE(TeskTest::WriteFile(aLiveFile, "half a preferences file"));
+  const std::string aPreferences = TeskTest::ReadFile(aFolder + "Preferences.txt");
+
+  const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-play"), Environment(mResources),
+                                          "timeout 60 \"$GAME\" -play\n");
+  EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;
+  EXPECT_NE(aPlayed.mErrors.find("demo: played"), std::string::npos) << aPlayed.mErrors;
+  EXPECT_FALSE(fs::exists(aDeadFile));
+  EXPECT_TRUE(fs::exists(aLiveFile));
+  // The playback wrote no preferences of its own.
+  EXPECT_EQ(TeskTest::ReadFile(aFolder + "Preferences.txt"), aPreferences);
 }
 
 // A recording ended by Control+C or by a termination signal (a quit request, not a closed

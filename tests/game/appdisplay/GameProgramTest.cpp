@@ -346,6 +346,53 @@ TEST_F(GameProgram, AResidentGroupThatFailsEndsStartUpWithItsErrorAndStatus1) {
   }
 }
 
+// Every screen expects all its texts: a string table that cannot be read whole is a damaged
+// install, which ends start-up as a resident group that fails does, writing and changing
+// nothing; a table without the optional last record starts the game.
+TEST_F(GameProgram, AMissingCutOrShortStringTableEndsStartUpWithItsErrorAndStatus1) {
+  if (!HasGameBinary()) GTEST_SKIP() << "the game is not built";
+  const std::string aWhole = TeskTools::StringTableBytes(GameTest::StringTable(GameTest::ShellTexts()));
+  const std::string aGoal = TeskTools::StringTableBytes({L"Break them all"});
+  struct Case {
+    const char* mName;
+    std::string mTable;  // the table's bytes; empty: no table at all
+    const char* mError;  // null: the game starts
+  };
+  const Case kCases[] = {
+      {"missing", "", "Failed to load string table: str.str"},
+      {"half", aWhole.substr(0, aWhole.size() / 2), "Failed to load string table: str.str (it "},
+      {"cut-in-a-record", aWhole.substr(0, aWhole.size() - 3),
+       "Failed to load string table: str.str (it ends inside record 398)"},
+      {"398-records", aWhole, nullptr},
+      {"399-records", aWhole + aGoal, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mName);
+    const std::string aDir = CopyOfResources(std::string("program-strings-") + c.mName);
+    ASSERT_TRUE(fs::remove(aDir + "/str.str"));
+    if (!c.mTable.empty()) {
+      ASSERT_TRUE(TeskTools::WriteBytes(aDir + "/str.str", c.mTable));
+    }
+    const std::string aData = TeskTest::MakeTempDir(std::string("program-strings-data-") + c.mName);
+    const std::string aFolder = aData + "/Orvo Soft Games/GloamHollow/";
+    fs::create_directories(aFolder);
+    const std::string aPreferences = "# earlier preferences\n";
+    ASSERT_TRUE(TeskTest::WriteFile(aFolder + "Preferences.txt", aPreferences));
+    const GameRun aRun =
+        RunGame("TESK_RESOURCES_DIR=" + aDir + " XDG_DATA_HOME=" + aData + " TESK_RUN_SECONDS=1", aDir);
+    if (c.mError == nullptr) {
+      EXPECT_EQ(aRun.mStatus, 0) << aRun.mErrors;
+      EXPECT_EQ(aRun.mErrors.find("string table"), std::string::npos) << aRun.mErrors;
+      continue;
+    }
+    EXPECT_EQ(aRun.mStatus, 1) << aRun.mErrors;
+    EXPECT_NE(aRun.mErrors.find(c.mError), std::string::npos) << aRun.mErrors;
+    EXPECT_FALSE(fs::exists(aFolder + "profile.prof"));
+    EXPECT_FALSE(fs::exists(aFolder + "level.sav0"));
+    EXPECT_EQ(TeskTest::ReadFile(aFolder + "Preferences.txt"), aPreferences);
+  }
+}
+
 TEST_F(GameProgram, TheGeneratedAssetSetStartsTheGame) {
   if (!fs::exists(kGeneratedSet + "/properties/resources.xml")) {
     GTEST_SKIP() << "no generated asset set in " << kGeneratedSet;

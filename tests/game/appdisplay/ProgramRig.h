@@ -79,4 +79,26 @@ class ProgramRig : public ::testing::Test {
 
 using TeskTest::Between;
 
+// The generated set as links in the empty folder theDir, builddata/ a folder of links of its
+// own, so that one of its files can be taken away or replaced.
+inline void LinkSetInto(const std::string& theDir) {
+  namespace fs = std::filesystem;
+  const std::string aSet = TESK_DEFAULT_RESOURCES_DIR;
+  const std::string& aDir = theDir;
+  for (const fs::directory_entry& anEntry : fs::directory_iterator(aSet)) {
+    const std::string aName = anEntry.path().filename().string();
+    if (aName != "builddata") fs::create_symlink(anEntry.path(), aDir + "/" + aName);
+  }
+  fs::create_directory(aDir + "/builddata");
+  for (const fs::directory_entry& anEntry : fs::directory_iterator(aSet + "/builddata"))
+    fs::create_symlink(anEntry.path(), aDir + "/builddata/" + anEntry.path().filename().string());
+}
+
+// The same in a new folder named after theName.
+inline std::string LinkedSet(const std::string& theName) {
+  const std::string aDir = TeskTest::MakeTempDir(theName);
+  LinkSetInto(aDir);
+  return aDir;
+}
+
 }  // namespace ProgramTest

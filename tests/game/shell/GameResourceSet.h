@@ -1,6 +1,6 @@
 // A small resource folder the game itself can start from, written with the project's writers:
 // every one of the game's resource ids in its group (tiny images, short sounds, bitmap fonts),
-// the shared image block and a string table. Shared by the shell's tests and the program's.
+// the shared image block, the screens' own blocks and a string table. Shared by the shell's tests and the program's.
 #pragma once
 
 #include <cstring>
@@ -64,7 +64,11 @@ inline TeskTools::ResourceSetSpec GameResourceSet(const std::set<std::string>& t
   }
   for (const char* aName : kOrder) aSet.mGroups.push_back({aName, aGroups[aName]});
   aSet.mGroups.push_back({"LevelIntro", {}});
-  aSet.mBlocks = {{"builddata/animsblock.tgab", 25, 16, 16}};
+  // The shared sprites, and as many images as each screen that loads a block of its own draws.
+  aSet.mBlocks = {{"builddata/animsblock.tgab", 25, 16, 16},     {"builddata/titleblock.tgab", 4, 16, 16},
+                  {"builddata/levelintroblock.tgab", 4, 16, 16}, {"builddata/mapblock.tgab", 40, 16, 16},
+                  {"builddata/map2block.tgab", 12, 16, 16},      {"builddata/minigameblock.tgab", 18, 16, 16},
+                  {"builddata/minigameblock2.tgab", 92, 16, 16}};
   return aSet;
 }
 

@@ -1,6 +1,6 @@
 // The string table: every record bound to its global in order, the file choice by language,
-// count-0, unterminated, short and missing tables, and format texts that would not take what
-// the game passes them.
+// count-0, unterminated, cut, short and missing tables (a damaged install, named), and format
+// texts that would not take what the game passes them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -164,6 +164,62 @@ TEST_F(GameTextTest, AShortTableLeavesEmptyTextsAndSaysWhichAreMissing) {
   EXPECT_STREQ(stringHint, L"");
   EXPECT_STREQ(stringBakedMapNames[11], L"");
   EXPECT_STREQ(stringFinalChapterGoal, L"Destroy the Rune Stones!");
+}
+
+// A table the game cannot show all its texts from is a damaged install, named in what the
+// loader says; 398 records, with or without the optional 399th, are whole.
+TEST_F(GameTextTest, AMissingCutOrShortTableIsDamageNamingTheFile) {
+  const std::string aWhole = TeskTools::StringTableBytes(NumberedRecords(398));
+  const std::string aGoal = TeskTools::StringTableBytes({L"Break them all"});
+  struct Case {
+    const char* what;
+    const char* file;    // where the table is written; null: nowhere
+    std::string bytes;
+    const char* damage;  // null: none
+    const wchar_t* finalGoal;
+  };
+  const Case kCases[] = {
+      {"no table", nullptr, "", "Failed to load string table: str.str (neither it nor _ENGLISH_str.str can be opened)",
+       L"Destroy the Rune Stones!"},
+      {"empty", "str.str", "", "Failed to load string table: str.str (it holds 0 of the 398 records)",
+       L"Destroy the Rune Stones!"},
+      {"cut to half", "str.str", aWhole.substr(0, aWhole.size() / 2), "Failed to load string table: str.str (it ",
+       L"Destroy the Rune Stones!"},
+      {"cut inside the units of record 3", "str.str",
+       TeskTools::StringTableBytes(NumberedRecords(2)) + TeskTools::RawStringRecordBytes(5, u"OK"),
+       "Failed to load string table: str.str (it ends inside record 3)", L"Destroy the Rune Stones!"},
+      {"cut inside the count of record 3", "str.str", TeskTools::StringTableBytes(NumberedRecords(2)) + "\x03",
+       "Failed to load string table: str.str (it ends inside record 3)", L"Destroy the Rune Stones!"},
+      {"397 records", "str.str", TeskTools::StringTableBytes(NumberedRecords(397)),
+       "Failed to load string table: str.str (it holds 397 of the 398 records)", L"Destroy the Rune Stones!"},
+      {"the language's own table, short", "_ENGLISH_str.str", TeskTools::StringTableBytes(NumberedRecords(10)),
+       "Failed to load string table: _ENGLISH_str.str (it holds 10 of the 398 records)",
+       L"Destroy the Rune Stones!"},
+      {"the 399th cut inside", "str.str", aWhole + aGoal.substr(0, aGoal.size() - 1),
+       "Failed to load string table: str.str (it ends inside record 399)", L"Destroy the Rune Stones!"},
+      {"398 records", "str.str", aWhole, nullptr, L"Destroy the Rune Stones!"},
+      {"398 and the 399th", "str.str", aWhole + aGoal, nullptr, L"Break them all"},
+      {"bytes past the 399th", "str.str", aWhole + aGoal + "\x01", nullptr, L"Break them all"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    mDir = TeskTest::MakeTempDir("gametext-damage");
+    ASSERT_EQ(chdir(mDir.c_str()), 0);
+    setenv("TESK_RESOURCES_DIR", mDir.c_str(), 1);
+    if (c.file != nullptr) Write(c.file, c.bytes);
+    std::string aDamage = "left from before";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GameText::loadGameStrings(&aDamage), c.file != nullptr);
+    const std::string aLog = testing::internal::GetCapturedStderr();
+    if (c.damage == nullptr) {
+      EXPECT_EQ(aDamage, "") << aLog;
+    } else {
+      EXPECT_EQ(aDamage.rfind(c.damage, 0), 0u) << aDamage;
+    }
+    // Whatever the table, no text is left null for a screen to meet.
+    for (wchar_t* aText : AllTexts()) ASSERT_NE(aText, nullptr);
+    EXPECT_STREQ(stringFinalChapterGoal, c.finalGoal);
+  }
 }
 
 TEST_F(GameTextTest, NoTableLeavesNoNullText) {
