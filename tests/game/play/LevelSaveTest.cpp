@@ -650,6 +650,10 @@ TEST_F(LevelSaveFieldTest, EachFieldIsReadJustInsideItsBoundAndRefusedJustOutsid
   };
   const std::vector<SaveBuilder::Part> kItem4 = {{4, true}, {5, true}, {6, true}};
   const std::vector<uint32_t> kHidden = {0, 10, 11, 12, 14, 16};
+  // Location 7 also holds the items that fill its groups up to what its visits list.
+  const uint32_t k_location7Objects = static_cast<uint32_t>(StandardLocation(7, 2).mRecords.size());
+  const std::string kPastLast = Tesk::StrFormat("part reference of location 7 is byte %u, not 16 x one of its %u objects",
+                                                16 * k_location7Objects, k_location7Objects);
   struct Case {
     const char* mWhat;
     int mLevel;
@@ -700,8 +704,8 @@ TEST_F(LevelSaveFieldTest, EachFieldIsReadJustInsideItsBoundAndRefusedJustOutsid
        "part reference of location 7 is byte 17"},
       {"a reference to the last object", 1, Patched(aGolden, k_part1, U32(16 * 16)),
        "part reference of location 7 is object 16, a pickup, cover or placeholder"},
-      {"a reference past the last object", 1, Patched(aGolden, k_part1, U32(16 * 17)),
-       "part reference of location 7 is byte 272, not 16 x one of its 17 objects"},
+      {"a reference past the last object", 1, Patched(aGolden, k_part1, U32(16 * k_location7Objects)),
+       kPastLast.c_str()},
       {"a part no longer to find", 1, Patched(aGolden, k_part1 + 4, U8(0)), "to-find flag of location 7 is 0"},
       {"an unlisted object found", 1, Location7("L7 item 2", kItem4, {0, 3, 10, 11, 12, 14, 16}), nullptr},
       {"a cover hidden", 1, Location7("L7 item 2", kItem4, {0, 10, 11, 12, 14, 15, 16}),
