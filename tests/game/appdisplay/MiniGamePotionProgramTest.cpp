@@ -74,37 +74,8 @@ class PotionProgram : public ProgramTest::ProgramRig {
           MoveTo(theApp, theWidget->mX + theWidget->mWidth / 2, theWidget->mY + theWidget->mHeight / 2));
     Mouse(theApp, "click 1");
   }
-  // The game started as the program starts it, with the first chapter loaded (a potion game
-  // follows it) for a profile without help boxes.
-  Tesk::GameApp* StartGame() {
-    // The screens make their buttons once per process; this application's screens are new.
-    Tesk::TitleScreen::alreadyInited = false;
-    Tesk::MiniGame::alreadyInited = false;
-    auto* anApp = new Tesk::GameApp();
-    anApp->mIsWindowed = true;
-    anApp->Init();
-    EXPECT_NE(anApp->mWindow, nullptr);
-    ShowWindow(anApp->mWindow);
-    // The player's profile is there before the title screen asks for one.
-    Tesk::ProfileData* aProfile = anApp->getProfileData();
-    aProfile->setProfileName(L"Player");
-    aProfile->startNewGame(1);
-    aProfile->setHelpBox(false);
-    aProfile->setNewLevel(k_levelMaxTimes[1], 1, 1.0f);
-    anApp->PreScreensFinished();
-    // Outside the frame loop the logo screen's deferred deletion would wait for a loop that never
-    // comes; the loop's own sweep takes it.
-    anApp->ProcessSafeDeleteList();
-    Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
-    if (aTitle->m_popup == nullptr) {
-      aTitle->m_popup = new Tesk::PopupBox(anApp);
-      aTitle->m_popup->Init();
-    }
-    Tesk::SRand(6);
-    std::srand(6);
-    EXPECT_TRUE(anApp->getLevelData()->load(1, false)) << anApp->getLevelData()->getLoadError();
-    return anApp;
-  }
+  // The first chapter loaded (a potion game follows it).
+  Tesk::GameApp* StartGame() { return StartGameOnChapter(1, 6); }
 
   // From the map, the chapter's found objects lead through the popup into the potion game,
   // which is played once it has faded in.

@@ -147,28 +147,10 @@ TEST_F(MiniGameProgram, AChaptersFoundObjectsLeadToTheChantGameWhichTheMousePlay
 // field, keeps it aside under a number of its own, leaves the profile as it was and starts the
 // chapter's chant anew; that game's own save is then resumed as it was.
 TEST_F(MiniGameProgram, AResumedChantSaveWithMorePartsThanTheChapterAsksIsRefusedAndAValidOneResumes) {
-  Tesk::TitleScreen::alreadyInited = false;
-  Tesk::MiniGame::alreadyInited = false;
-  auto* anApp = new Tesk::GameApp();
-  anApp->mIsWindowed = true;
-  anApp->Init();
+  Tesk::GameApp* anApp = StartGameOnChapter(2, 4);
   ASSERT_NE(anApp->mWindow, nullptr);
-  ShowWindow(anApp->mWindow);
   Tesk::ProfileData* aProfile = anApp->getProfileData();
-  aProfile->setProfileName(L"Player");
-  aProfile->startNewGame(1);
-  aProfile->advanceLevelOn();
-  aProfile->setHelpBox(false);
-  aProfile->setNewLevel(k_levelMaxTimes[2], 1, 1.0f);
-  anApp->PreScreensFinished();
-  anApp->ProcessSafeDeleteList();
   Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
-  if (aTitle->m_popup == nullptr) {
-    aTitle->m_popup = new Tesk::PopupBox(anApp);
-    aTitle->m_popup->Init();
-  }
-  Tesk::SRand(4);
-  ASSERT_TRUE(anApp->getLevelData()->load(2, false)) << anApp->getLevelData()->getLoadError();
   Tesk::MiniGame* aGame = anApp->getMiniGame();
   auto Enter = [&](const std::function<void()>& theStart) {
     anApp->StartTitleScreen(anApp->mWidgetManager->HasWidget(aGame) ? static_cast<Tesk::Widget*>(aGame) : nullptr);

@@ -12,8 +12,16 @@
 #include <string>
 #include <utility>
 
+#include "core/MTRand.h"
 #include "framework/appdisplay/XScreen.h"
+#include "game/play/LevelData.h"
+#include "game/play/LevelTables.h"
+#include "game/play/MiniGame.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/PopupBox.h"
+#include "game/shell/ProfileData.h"
+#include "game/shell/TitleScreen.h"
+#include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/DemoReport.h"
 #include "support/TestTemp.h"
@@ -68,6 +76,39 @@ class ProgramRig : public ::testing::Test {
       theApp->UpdateApp();
     }
     return theDone();
+  }
+
+  // The game started as the program starts it, in a window, for a profile without help boxes on
+  // chapter theLevel, which is loaded with both random generators seeded by theSeed.
+  Tesk::GameApp* StartGameOnChapter(int theLevel, uint32_t theSeed) {
+    // The screens make their buttons once per process; this application's screens are new.
+    Tesk::TitleScreen::alreadyInited = false;
+    Tesk::MiniGame::alreadyInited = false;
+    auto* anApp = new Tesk::GameApp();
+    anApp->mIsWindowed = true;
+    anApp->Init();
+    EXPECT_NE(anApp->mWindow, nullptr);
+    ShowWindow(anApp->mWindow);
+    // The player's profile is there before the title screen asks for one.
+    Tesk::ProfileData* aProfile = anApp->getProfileData();
+    aProfile->setProfileName(L"Player");
+    aProfile->startNewGame(1);
+    for (int aLevel = 1; aLevel < theLevel; ++aLevel) aProfile->advanceLevelOn();
+    aProfile->setHelpBox(false);
+    aProfile->setNewLevel(k_levelMaxTimes[theLevel], 1, 1.0f);
+    anApp->PreScreensFinished();
+    // Outside the frame loop the logo screen's deferred deletion would wait for a loop that never
+    // comes; the loop's own sweep takes it.
+    anApp->ProcessSafeDeleteList();
+    Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
+    if (aTitle->m_popup == nullptr) {
+      aTitle->m_popup = new Tesk::PopupBox(anApp);
+      aTitle->m_popup->Init();
+    }
+    Tesk::SRand(theSeed);
+    std::srand(theSeed);
+    EXPECT_TRUE(anApp->getLevelData()->load(theLevel, false)) << anApp->getLevelData()->getLoadError();
+    return anApp;
   }
 
   std::string mNeeded;
