@@ -6,7 +6,7 @@
 #
 #   scripts/fuzz.sh [target...]        all targets of fuzz/ when none is named
 #
-#   TESK_FUZZ_SECONDS  seconds per target (default 10)
+#   TESK_FUZZ_SECONDS  seconds per target (default 10); 0 builds the targets and runs none
 #   TESK_FUZZ_CPUS     the cores to use, as taskset takes them ("0-2", "4,6,7"); each core runs
 #                      its share of the targets one after another (default: every core)
 #   TESK_FUZZ_JOBS     how many targets run at once when no cores are named (default: nproc)
@@ -54,6 +54,10 @@ done
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESK_FUZZ=ON -DTESK_TESTS=OFF -DTESK_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${TARGETS[@]/#/fuzz_}"
+if [ "$SECONDS_EACH" = 0 ]; then
+  echo "fuzz: ${#TARGETS[@]} targets built"
+  exit 0
+fi
 
 mkdir -p "$BUILD_DIR/logs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

@@ -10,7 +10,7 @@ PACKAGES=(
   libcairo2-dev fonts-noto-color-emoji libpixman-1-dev
   xvfb xauth xdotool
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 
 missing=()

@@ -30,8 +30,19 @@ export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
 
 status=0
 if [ "${CI:-}" = "true" ] || [ "${TESK_FUZZ_SECONDS:-0}" != "0" ]; then
-  TESK_FUZZ_SECONDS=${TESK_FUZZ_SECONDS:-5} bash scripts/fuzz.sh || status=$?
+  # The fuzz build needs every core, so it comes first; the fuzz runs then share the cores with
+  # CTest, whose on-screen tests take turns and often wait on the display. CTest's output follows
+  # the fuzz table, so the run still closes with CTest's summary.
+  TESK_FUZZ_SECONDS=0 bash scripts/fuzz.sh || status=$?
+  aCtestLog=$BUILD_DIR/ctest-output.log
+  (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS") >"$aCtestLog" 2>&1 &
+  aCtestPid=$!
+  if [ $status = 0 ]; then
+    TESK_FUZZ_SECONDS=${TESK_FUZZ_SECONDS:-5} bash scripts/fuzz.sh || status=$?
+  fi
+  tail -n +1 -f --pid="$aCtestPid" "$aCtestLog"
+  wait "$aCtestPid" || status=$?
+else
+  (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS") || status=$?
 fi
-
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS") || status=$?
 exit $status
