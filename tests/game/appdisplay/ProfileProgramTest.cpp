@@ -121,6 +121,8 @@ TEST_F(ProfileProgram, ARefusedFileIsKeptAsideAndAFreshSetStartsWhileAPlayedOneR
             aPlayed.substr(k_wren + 93, 5));
   anApp->PreScreensFinished();
   EXPECT_TRUE(anApp->mWidgetManager->HasWidget(anApp->getTitleScreen()));
+  anApp->Shutdown();
+  anApp->ProcessSafeDeleteList();  // what Start does as its loop ends: the logo screen goes
   delete anApp;
   Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
   const std::string aSaved = TeskTest::ReadFile(mDataFolder + "profile.prof");
