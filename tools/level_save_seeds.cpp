@@ -42,17 +42,7 @@ int main(int argc, char** argv) {
 
   // A little way in: the first entry of location 7 found as finds leave it, and the repel
   // spell running there (location 7 has no darkness).
-  LocationData& l = *aLevel.getLocationData(7);
-  FindInfo& e = l.m_findInfo[0];
-  for (Selectable*& aPart : e.m_parts) {
-    if (aPart == nullptr) continue;
-    aPart->setVisible(false);
-    aPart->setToFind(false);
-    aPart = nullptr;
-  }
-  e.setCount(0);
-  e.setActive(false);
-  --l.m_numOpen;
+  TeskTools::FindWholeEntry(*aLevel.getLocationData(7), 0);
   Tesk::InGame::m_levelDynamics.m_repelTimers[7] = 1500;
   isOk = TeskTools::WriteBytes(anOut + "/level1_in_progress.sav", aLevel.levelSaveBytes()) && isOk;
   return isOk ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/play/LevelTables.h"
+#include "game/play/LocationData.h"
 #include "game/play/LocationRules.h"
 
 namespace TeskTools {
@@ -97,6 +98,19 @@ std::vector<ObjectTextEntry> TextEntriesFor(const std::vector<ObjectRecord>& the
     anEntries.push_back(e);
   }
   return anEntries;
+}
+
+void FindWholeEntry(LocationData& theLocation, int theEntry) {
+  FindInfo& anEntry = theLocation.m_findInfo[theEntry];
+  for (Selectable*& aPart : anEntry.m_parts) {
+    if (aPart == nullptr) continue;
+    aPart->setVisible(false);
+    aPart->setToFind(false);
+    aPart = nullptr;
+  }
+  anEntry.setCount(0);
+  anEntry.setActive(false);
+  --theLocation.m_numOpen;
 }
 
 }  // namespace TeskTools

@@ -7,6 +7,8 @@
 #include "ImageWriters.h"
 #include "LocationFilesWriter.h"
 
+struct LocationData;
+
 namespace TeskTools {
 
 struct LocationFixture {
@@ -35,5 +37,9 @@ bool WriteLocationFiles(const std::string& theDir, int theId, const LocationFixt
 // record's kind.
 std::vector<ObjectTextEntry> TextEntriesFor(const std::vector<ObjectRecord>& theRecords,
                                             const std::u16string& thePrefix);
+
+// Entry theEntry of a loaded location found whole, as the play scene leaves it: its parts hidden
+// and no longer to find, the entry emptied and closed, one open entry fewer.
+void FindWholeEntry(LocationData& theLocation, int theEntry);
 
 }  // namespace TeskTools

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LocationFixtures.h"
 #include "ProgramRig.h"
 #include "core/MTRand.h"
 #include "game/play/LevelData.h"
@@ -49,17 +50,7 @@ TEST_F(LevelSaveProgram, ChapterTwoRefusesASaveNoPlayWritesAndResumesTheOneItWro
   Tesk::SRand(21);
   ASSERT_TRUE(aLevel.load(2, false)) << aLevel.getLoadError();
   // A little played: the first entry of location 6 found as play finds it.
-  LocationData& l6 = *aLevel.getLocationData(6);
-  FindInfo& aFirst = l6.m_findInfo[0];
-  for (Selectable*& aPart : aFirst.m_parts) {
-    if (aPart == nullptr) continue;
-    aPart->setToFind(false);
-    aPart->setVisible(false);
-    aPart = nullptr;
-  }
-  aFirst.setCount(0);
-  aFirst.setActive(false);
-  --l6.m_numOpen;
+  TeskTools::FindWholeEntry(*aLevel.getLocationData(6), 0);
   ASSERT_TRUE(anApp->saveGame(false, false));
   const std::vector<std::wstring> aPlayed = FindLists(aLevel);
   const std::string aFolder = mData + "/Orvo Soft Games/GloamHollow/";

@@ -250,17 +250,7 @@ TEST_F(LevelSaveTest, ALevelInProgressSavedAndResumedIsTheSameLevel) {
   ASSERT_TRUE(Level().load(1, false));
   // Play a little: the first entry of location 7 found, the reveal pickup of 3 taken, an
   // entry whose parts left a hole in the middle, the dynamics moved on.
-  LocationData& l7 = *Level().getLocationData(7);
-  FindInfo& aFound = l7.m_findInfo[0];
-  for (Selectable*& aPart : aFound.m_parts) {
-    if (aPart == nullptr) continue;
-    aPart->setVisible(false);
-    aPart->setToFind(false);
-    aPart = nullptr;
-  }
-  aFound.setCount(0);
-  aFound.setActive(false);
-  --l7.m_numOpen;
+  TeskTools::FindWholeEntry(*Level().getLocationData(7), 0);
   Level().getLocationData(3)->m_revealObject->setVisible(false);
   LevelDynamics& d = Tesk::InGame::m_levelDynamics;
   d.m_repelTimers[7] = 2999;
