@@ -169,6 +169,14 @@ void GameApp::InitPropertiesHook() {
   if (!m_stringTableDamage.empty()) dataFailure(m_stringTableDamage);
 }
 
+void GameApp::DoParseCmdLine() {
+  TeskAppBase::DoParseCmdLine();
+  if (!mChangeDirFromCmdLine) return;
+  // Nothing shows a text yet, so the texts of the first read can go.
+  GameText::loadGameStrings(&m_stringTableDamage, mChangeDirTo);
+  if (!m_stringTableDamage.empty()) dataFailure(m_stringTableDamage);
+}
+
 void GameApp::Init() {
   TeskAppBase::Init();
   if (mShutdown) return;

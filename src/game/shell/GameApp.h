@@ -39,6 +39,9 @@ class GameApp : public TeskAppBase {
   void Init() override;
   // The first step of Init: a damaged string table ends the run here.
   void InitPropertiesHook() override;
+  // With -changedir the run works in the named folder alone: its own string table replaces the
+  // one read at construction, and a damaged one ends the run before the preferences are touched.
+  void DoParseCmdLine() override;
   using TeskAppBase::SwitchScreenMode;
   void SwitchScreenMode(bool wantWindowed) override;
   void GotFocus() override;

@@ -164,13 +164,16 @@ const char* languageTableName(int theLanguage) {
   return kNames[theLanguage];
 }
 
-bool loadGameStrings(std::string* theDamage) {
+bool loadGameStrings(std::string* theDamage, const std::string& theFolder) {
   if (theDamage != nullptr) theDamage->clear();
+  const auto Open = [&theFolder](const char* theName) {
+    return theFolder.empty() ? Mac_fopen(theName, "rb") : std::fopen((theFolder + "/" + theName).c_str(), "rb");
+  };
   const char* aFileName = "str.str";
-  FILE* aFile = Mac_fopen(aFileName, "rb");
+  FILE* aFile = Open(aFileName);
   if (aFile == nullptr) {
     aFileName = languageTableName(Tesk::TeskAppBase::s_languageUsing);
-    if (aFileName != nullptr) aFile = Mac_fopen(aFileName, "rb");
+    if (aFileName != nullptr) aFile = Open(aFileName);
   }
   if (aFile == nullptr) {
     if (theDamage != nullptr) {

@@ -152,6 +152,11 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
   ASSERT_TRUE(fs::remove(aNamed + "/sounds/SFX_COIN.wav"));
   const std::string aWithArchive = TeskTest::MakeTempDir("cmdline-archive");
   fs::copy(mResources, aWithArchive, fs::copy_options::recursive);
+  // The texts too are the named folder's: read at construction from the program's own folder,
+  // whose table is whole, they are read again from the folder named.
+  const std::string aNoTexts = TeskTest::MakeTempDir("cmdline-notexts");
+  fs::copy(aWithArchive, aNoTexts, fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(aNoTexts + "/str.str"));
   struct Case {
     const char* mName;
     std::string mFolder;
@@ -163,6 +168,8 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
       {"no archive", aNamed, 1,
        "-changedir: " + aNamed + " holds no main.pak; its own files are read, with no archive"},
       {"its own archive", aWithArchive, 0, ""},
+      {"its own archive, no string table", aNoTexts, 1,
+       "Failed to load string table: str.str (neither it nor _ENGLISH_str.str can be opened)"},
       {"no such folder", aNamed + "/absent", 1,
        "Cannot work in the resources folder " + aNamed + "/absent: No such file or directory"},
   };
@@ -183,7 +190,7 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
       EXPECT_NE(aRun.mErrors.find("Failed to load sound: sounds/SFX_COIN"), std::string::npos)
           << aRun.mErrors;
     }
-    if (c.mFolder == aNamed + "/absent") {
+    if (c.mFolder == aNamed + "/absent" || c.mFolder == aNoTexts) {
       // Refused before anything is kept: not even the preferences.
       EXPECT_FALSE(fs::exists(mData + kFolderInData + "Preferences.txt")) << aRun.mErrors;
     }
