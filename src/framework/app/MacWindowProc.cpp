@@ -366,9 +366,10 @@ bool MacCreateWindow(int x, int y, int width, int height, const char* title, Tes
 }
 
 OSErr HandleQuitApplication(const AppleEvent*, AppleEvent*, SRefCon theRefcon) {
-  static bool sQuitting = false;
-  if (sQuitting) ExitToShell();
-  sQuitting = true;
-  reinterpret_cast<Tesk::TeskAppBase*>(theRefcon)->Shutdown();
+  auto* anApp = reinterpret_cast<Tesk::TeskAppBase*>(theRefcon);
+  // A second request while this run is already ending forces the way out; an application made
+  // after an earlier one has ended starts afresh.
+  if (anApp->mShutdown) ExitToShell();
+  anApp->Shutdown();
   return noErr;
 }

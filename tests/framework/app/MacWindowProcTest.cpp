@@ -458,6 +458,10 @@ TEST_F(MacWindowProcTest, TheLoadingThreadsMadeUpMoveReachesTheWindowWhereItWasM
 TEST(HandleQuitApplicationDeathTest, FirstQuitShutsDownASecondEndsTheProcess) {
   EXPECT_EXIT(
       {
+        // An application that an earlier quit ended does not make the next one's first quit a
+        // second.
+        RecordingApp anEnded;
+        HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anEnded));
         RecordingApp anApp;
         gCalls.clear();
         HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anApp));
