@@ -235,6 +235,12 @@ void MiniGame::setGameState(uint8_t theState) {
   }
 }
 
+void MiniGame::takeWin() {
+  if (!isInWinState() || m_popup == nullptr) return;
+  if (m_state == 4) setGameState(5);
+  m_popup->takeChapterResults();
+}
+
 void MiniGame::setWidgetsVisible(bool show) {
   const auto Set = setButtonShown;
   Set(m_menuButton, show);

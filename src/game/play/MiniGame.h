@@ -81,6 +81,9 @@ class MiniGame : public Widget, public ButtonListener {
   // 1 chant, 2 potion, 3 resume the saved game.
   void setGameType(uint8_t theKind) { m_kind = theKind; }
   bool isInWinState() { return m_state == 4 || m_state == 5; }
+  // The won game's results taken as their click takes them (laid out first when the win came
+  // this update): a player who leaves on them goes on in the next chapter.
+  void takeWin();
   bool getIsLevelPassed() { return isInWinState(); }
   void setGameState(uint8_t theState);
   void setWidgetsVisible(bool show);

@@ -104,13 +104,7 @@ GameApp::GameApp()
 GameApp::~GameApp() {
   RegistryWriteBoolean(k_customCursorKey, s_isUsingCustomCursor);
 
-  if (m_profileData != nullptr && !dontSaveSpecialCondition()) {
-    // The window is gone: a save that fails is only logged.
-    if (shouldSaveIngame() && static_cast<int32_t>(m_profileData->getLevelTimer()) > 0)
-      saveGame(sm_gameState == 2, false);
-    else
-      m_profileData->saveProfile();
-  }
+  if (m_profileData != nullptr) saveOnLeaving();
 
   auto aRelease = [this](auto*& theScreen) {
     if (theScreen == nullptr) return;
@@ -326,10 +320,35 @@ bool GameApp::shouldSaveIngame() {
          std::strcmp(aGroup, "HowToPlay") == 0;
 }
 
+bool GameApp::isShown(Widget* theScreen) {
+  return theScreen != nullptr && mWidgetManager != nullptr && mWidgetManager->HasWidget(theScreen);
+}
+
 bool GameApp::dontSaveSpecialCondition() {
   if (m_miniGame == nullptr) return false;
-  if (m_miniGame->isInWinState()) return true;
-  return m_preScreens != nullptr && mWidgetManager != nullptr && mWidgetManager->HasWidget(m_preScreens);
+  // A mini-game stays won after its results are left, until the next one starts; only the won
+  // game on screen is not to be saved.
+  if (isShown(m_miniGame) && m_miniGame->isInWinState()) return true;
+  return isShown(m_preScreens);
+}
+
+void GameApp::saveOnLeaving() {
+  // The window is gone: a save that fails is only logged.
+  if (isShown(m_miniGame) && m_miniGame->isInWinState()) {
+    // Not saved to be won again: the results are taken as their click takes them.
+    m_miniGame->takeWin();
+    m_profileData->saveProfile();
+    return;
+  }
+  if (isShown(m_story) && m_story->isShowingEnding()) {
+    m_story->finishEnding();
+    return;
+  }
+  if (dontSaveSpecialCondition()) return;
+  if (shouldSaveIngame() && static_cast<int32_t>(m_profileData->getLevelTimer()) > 0)
+    saveGame(sm_gameState == 2, false);
+  else
+    m_profileData->saveProfile();
 }
 
 bool GameApp::saveGame(bool inMiniGame, bool tellPlayer) {

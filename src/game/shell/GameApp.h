@@ -53,7 +53,13 @@ class GameApp : public TeskAppBase {
   // Called by the logo screen when its last logo has faded out.
   void PreScreensFinished();
   bool shouldSaveIngame();
+  // True while the logo screen or a won mini-game is on screen: neither is saved.
   bool dontSaveSpecialCondition();
+  // What the shutdown keeps, however the player leaves: the game where it stands; a won
+  // mini-game's results and the ending as their own ends take them; nothing during the logos.
+  void saveOnLeaving();
+  // theScreen is in the widget manager.
+  bool isShown(Widget* theScreen);
   // Saves the level in progress (the mini-game's body when inMiniGame), then the profile. The
   // profile's save flags change only when the save reached the disk, so that they always say
   // what is there; false when either file could not be written, which with tellPlayer an alert

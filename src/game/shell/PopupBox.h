@@ -123,6 +123,10 @@ class PopupBox : public Widget,
   bool isHint();
   // One update of the chapter results animation (type 16).
   void updateLevelCompleted();
+  // The shown results of a won chapter taken as their click takes them, their count first run to
+  // its end: what a player who leaves the game on them keeps. The profile is not written here.
+  // Nothing when they are not shown or were left already.
+  void takeChapterResults();
 
   // Layout per type (PopupBoxLayout.cpp) -------------------------------------------------------
   void setSize();
@@ -194,6 +198,8 @@ class PopupBox : public Widget,
   static const Color k_editWidgetTextColor;
   static constexpr float k_pulseSpeed = 0.01f;
   static constexpr float k_bookTranslateSpeed = 15.0f;
+  // Far more updates than the whole results count takes.
+  static constexpr int k_maxResultUpdates = 100000;
   // Left edges of the three wand pictures on the unlockables page.
   static const uint16_t s_wandX[3];
 
@@ -228,6 +234,9 @@ class PopupBox : public Widget,
   void burstOverBonusLine(const wchar_t* theText, bool theCutForRussian);
   // The hundredths of a second the chapter took: the level's whole time less the clock.
   uint32_t hundredthsTaken();
+  // What leaving the results does to the profile: the chapter's grade and time counted, the next
+  // chapter on, no save of the won one.
+  void closeChapter();
   // The body text word-wrapped in the box's message area.
   void drawMessage(Graphics* g);
   void enterResultState(unsigned theState);

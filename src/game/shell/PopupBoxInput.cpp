@@ -35,12 +35,7 @@ void PopupBox::MouseDown(int x, int y, int theClickCount) {
   SetVisible(false);
   GameApp::setFade(1);
   setType(POPUP_TO_LEVEL_INTRO);
-  aProfile->updateAvgGrade();
-  // The whole seconds the chapter took.
-  aProfile->updateGameTotalTime(static_cast<int>(hundredthsTaken() / 100u));
-  aProfile->advanceLevelOn();
-  aProfile->setHasSaveFile(false);
-  aProfile->setSaveInMinigame(false);
+  closeChapter();
   aProfile->saveProfile();
 }
 

@@ -53,6 +53,24 @@ uint32_t PopupBox::hundredthsTaken() {
   return aTotal - static_cast<uint32_t>(m_app->getProfileData()->getLevelTimer());
 }
 
+void PopupBox::closeChapter() {
+  ProfileData* aProfile = m_app->getProfileData();
+  aProfile->updateAvgGrade();
+  // The whole seconds the chapter took.
+  aProfile->updateGameTotalTime(static_cast<int>(hundredthsTaken() / 100u));
+  aProfile->advanceLevelOn();
+  aProfile->setHasSaveFile(false);
+  aProfile->setSaveInMinigame(false);
+}
+
+void PopupBox::takeChapterResults() {
+  // Left already: the click armed the way to the next chapter.
+  if (m_type != POPUP_CHAPTER_COMPLETE || m_subType != 0) return;
+  // The count runs to its end, every award given, as the player would have waited for it.
+  for (int i = 0; i < k_maxResultUpdates && m_resultState != 5; ++i) updateLevelCompleted();
+  closeChapter();
+}
+
 void PopupBox::composeLevelCompleteTexts() {
   ProfileData* aProfile = m_app->getProfileData();
   const int c = aProfile->getLevelOn();

@@ -501,32 +501,55 @@ void Story::showUnlockPopup(uint8_t theType) {
   GameApp::setFade(2);
 }
 
+uint8_t Story::earnedUnlock(ProfileData* theProfile) {
+  const float aGrade = theProfile->getGameAvgGrade();
+  if (!theProfile->isExtraHardDiffUnlocked() && theProfile->getDifficultyLevel() != 0 &&
+      aGrade >= k_extraHardGrade)
+    return POPUP_EXTRA_HARD_UNLOCKED;
+  if (!theProfile->areWandsUnlocked() && aGrade >= k_wandsGrade) return POPUP_WANDS_UNLOCKED;
+  return 0;
+}
+
+void Story::giveUnlock(ProfileData* theProfile, uint8_t theUnlock) {
+  if (theUnlock == POPUP_EXTRA_HARD_UNLOCKED) theProfile->setExtraHardDiffUnlocked();
+  if (theUnlock == POPUP_WANDS_UNLOCKED) theProfile->setWandsUnlocked();
+}
+
+void Story::endGame(ProfileData* theProfile) {
+  theProfile->setHasSaveFile(false);
+  theProfile->setSaveInMinigame(false);
+  theProfile->setNoLevelData();
+  theProfile->saveProfile();
+}
+
 void Story::endCredits() {
   ProfileData* aProfile = profile();
   const bool isEnding = isEndOfGame() && aProfile != nullptr;
-  if (!GameApp::isFaded50() && !GameApp::isInFade() && isEnding) {
-    const float aGrade = aProfile->getGameAvgGrade();
-    if (!aProfile->isExtraHardDiffUnlocked() && aProfile->getDifficultyLevel() != 0 &&
-        aGrade >= k_extraHardGrade) {
-      showUnlockPopup(POPUP_EXTRA_HARD_UNLOCKED);
-      aProfile->setExtraHardDiffUnlocked();
-      playSampleOf(m_app, SFX_MINIGAME_PASSED);
-    } else if (!aProfile->areWandsUnlocked() && aGrade >= k_wandsGrade) {
-      showUnlockPopup(POPUP_WANDS_UNLOCKED);
-      aProfile->setWandsUnlocked();
-      playSampleOf(m_app, SFX_MINIGAME_PASSED);
-    } else {
-      startLeaving();
-    }
+  const uint8_t anUnlock =
+      isEnding && !GameApp::isFaded50() && !GameApp::isInFade() ? earnedUnlock(aProfile) : 0;
+  if (anUnlock != 0) {
+    showUnlockPopup(anUnlock);
+    giveUnlock(aProfile, anUnlock);
+    playSampleOf(m_app, SFX_MINIGAME_PASSED);
   } else {
     startLeaving();
   }
-  if (isEnding) {
-    aProfile->setHasSaveFile(false);
-    aProfile->setSaveInMinigame(false);
-    aProfile->setNoLevelData();
-    aProfile->saveProfile();
-  }
+  if (isEnding) endGame(aProfile);
+}
+
+bool Story::isShowingEnding() {
+  ProfileData* aProfile = profile();
+  // The credits' end has ended the game already.
+  if (aProfile == nullptr || !aProfile->doesLevelDataExist()) return false;
+  return m_mode == MODE_END_RUNESTONES || m_mode == MODE_END_SCROLL || m_mode == MODE_END_SCROLL_FADE ||
+         (m_mode == MODE_CREDITS && isEndOfGame());
+}
+
+void Story::finishEnding() {
+  if (!isShowingEnding()) return;
+  ProfileData* aProfile = profile();
+  giveUnlock(aProfile, earnedUnlock(aProfile));
+  endGame(aProfile);
 }
 
 void Story::drawStoryBack(Graphics* g, const Color& theTint) {

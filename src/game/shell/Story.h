@@ -70,6 +70,11 @@ class Story : public Widget, public ButtonListener {
   // Id 1 next (or a click), 2 exit.
   void pressCaptured(int theId);
   void endCredits();
+  // The ending of a game in progress is on screen (not the title screen's credits).
+  bool isShowingEnding();
+  // Leaving during the ending keeps the finished game as the credits' end leaves it: the unlock it
+  // earned, no game left to continue, the profile written.
+  void finishEnding();
   void drawStoryBack(Graphics* g, const Color& theTint);
 
   // The profile in use, and its level (0 without one).
@@ -165,6 +170,12 @@ class Story : public Widget, public ButtonListener {
   // The credits follow the ending (not the title screen's credits).
   bool isEndOfGame();
   void showUnlockPopup(uint8_t theType);
+  // The unlock a finished game earns, one an ending: extra hard first, then the wands; 0 for none
+  // (the popup type that announces it otherwise).
+  static uint8_t earnedUnlock(ProfileData* theProfile);
+  static void giveUnlock(ProfileData* theProfile, uint8_t theUnlock);
+  // The game is over: no save to continue, the profile written.
+  static void endGame(ProfileData* theProfile);
   // Dark lines down both edges of the story picture, fading inwards.
   void drawEdgeShading(Graphics* g, int theLines, int theAlpha);
   // Which layout the page has: the main game's, the potion game's or the chant game's.

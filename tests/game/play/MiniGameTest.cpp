@@ -453,6 +453,7 @@ TEST_F(MiniGameTest, LeavingTakesEveryButtonAwayAndAWonGameIsNotSaved) {
   for (int p : ChantParts()) ClickTile(TileOfPart(p));
   Press(mGame->m_castButton);
   ASSERT_TRUE(mGame->isInWinState());
+  EXPECT_TRUE(App().dontSaveSpecialCondition());
   std::remove(SavePath().c_str());
   Leave();
   for (Tesk::Widget* w : {static_cast<Tesk::Widget*>(mGame->m_menuButton), static_cast<Tesk::Widget*>(mGame->m_castButton),
@@ -461,7 +462,9 @@ TEST_F(MiniGameTest, LeavingTakesEveryButtonAwayAndAWonGameIsNotSaved) {
   EXPECT_EQ(mGame->m_background, nullptr);
   EXPECT_EQ(mGame->m_images[0], nullptr);
   EXPECT_TRUE(TeskTest::ReadFile(SavePath()).empty());
-  EXPECT_TRUE(App().dontSaveSpecialCondition());
+  // Left, it stays won until the next mini-game, but no longer holds back the chapter's saves.
+  EXPECT_TRUE(mGame->isInWinState());
+  EXPECT_FALSE(App().dontSaveSpecialCondition());
   // A potion game adds no chant buttons.
   AtLevel(3);
   Show(2);

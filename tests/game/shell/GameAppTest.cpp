@@ -85,6 +85,7 @@ struct ExitCase {
   uint8_t mGameState;
   int mTimer;
   bool mMiniGameWon;
+  bool mMiniGameShown;
   bool mLogosShown;
   const char* mSave;  // the save call expected, or null
   bool mProfileWritten;
@@ -110,17 +111,21 @@ class SaveRecorder : public GameTest::CallRecorder {
 
 TEST_F(GameAppTest, TheExitSavesTheLevelOrTheMiniGameThenTheProfileAsTheSituationSays) {
   const ExitCase kCases[] = {
-      {"in a location", nullptr, 1, 500, false, false, "save level", true, 1, 0},
-      {"on the map", "Map", 0, 500, false, false, "save level", true, 1, 0},
-      {"in a mini-game", "MiniGame", 2, 500, false, false, "save minigame", true, 1, 1},
-      {"in help from a mini-game", "HowToPlay", 2, 500, false, false, "save minigame", true, 1, 1},
-      {"in help from the map", "HowToPlay", 0, 500, false, false, "save level", true, 1, 0},
-      {"on the title", "TitleScreen", 1, 500, false, false, nullptr, true, 0, 0},
-      {"in a chapter intro", "LevelIntro", 0, 500, false, false, nullptr, true, 0, 0},
-      {"with the clock run out", nullptr, 1, 0, false, false, nullptr, true, 0, 0},
-      {"with a negative clock", "Map", 0, -30, false, false, nullptr, true, 0, 0},
-      {"in a won mini-game", "MiniGame", 2, 500, true, false, nullptr, false, 0, 0},
-      {"during the logos", nullptr, 0, 500, false, true, nullptr, false, 0, 0},
+      {"in a location", nullptr, 1, 500, false, false, false, "save level", true, 1, 0},
+      {"on the map", "Map", 0, 500, false, false, false, "save level", true, 1, 0},
+      {"in a mini-game", "MiniGame", 2, 500, false, true, false, "save minigame", true, 1, 1},
+      {"in help from a mini-game", "HowToPlay", 2, 500, false, false, false, "save minigame", true, 1, 1},
+      {"in help from the map", "HowToPlay", 0, 500, false, false, false, "save level", true, 1, 0},
+      {"on the title", "TitleScreen", 1, 500, false, false, false, nullptr, true, 0, 0},
+      {"in a chapter intro", "LevelIntro", 0, 500, false, false, false, nullptr, true, 0, 0},
+      {"with the clock run out", nullptr, 1, 0, false, false, false, nullptr, true, 0, 0},
+      {"with a negative clock", "Map", 0, -30, false, false, false, nullptr, true, 0, 0},
+      // The won game is not saved to be won again; the profile is.
+      {"in a won mini-game", "MiniGame", 2, 500, true, true, false, nullptr, true, 0, 0},
+      // The mini-game stays won until the next one starts: the chapter in between is saved.
+      {"on the map after a won mini-game", "Map", 0, 500, true, false, false, "save level", true, 1, 0},
+      {"in a location after a won mini-game", nullptr, 1, 500, true, false, false, "save level", true, 1, 0},
+      {"during the logos", nullptr, 0, 500, false, false, true, nullptr, false, 0, 0},
   };
   SaveRecorder aRecorder;
   for (const ExitCase& c : kCases) {
@@ -135,6 +140,7 @@ TEST_F(GameAppTest, TheExitSavesTheLevelOrTheMiniGameThenTheProfileAsTheSituatio
     p.adjustLevelTimer(c.mTimer - p.getLevelTimer());
     GameApp::databaseCurrentlyLoaded = c.mGroup;
     GameApp::sm_gameState = c.mGameState;
+    if (c.mMiniGameShown) mGame->mWidgetManager->AddWidget(mGame->m_miniGame);
     if (c.mMiniGameWon) mGame->m_miniGame->m_state = 4;
     if (c.mLogosShown) {
       mGame->m_preScreens = new GameTest::RecordingLogos(mGame.get());

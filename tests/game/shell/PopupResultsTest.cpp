@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PopupRig.h"
+#include "core/MTRand.h"
 #include "game/play/SideBar.h"
 #include "game/shell/GameStrings.h"
 #include "game/shell/GameText.h"
@@ -171,6 +172,37 @@ TEST_F(PopupResults, UnusedHintsAndTheTimeBonusEachRaiseTheGradeByAHalf) {
   EXPECT_EQ(UpdatesUntilNextState(), 110);
   EXPECT_EQ(mPopup->m_resultState, 5u);
   EXPECT_EQ(GradeUps(), 4);
+}
+
+// A player who leaves the game on the results keeps what the click that leaves them gives,
+// wherever the count stood: every award, the chapter's time and grade counted, the next chapter.
+TEST_F(PopupResults, TakenAtAnyPointOfTheCountTheyGiveWhatTheClickGives) {
+  auto Won = [&] {
+    ResetProfiles();
+    SRand(7);  // the new game's runestones
+    Chapter(3, 90000, 30000, 2);
+    mProfile->setLevelGradePlus();
+    Open(POPUP_CHAPTER_COMPLETE);
+    GameApp::sm_currentFadeDirection = 4;
+  };
+  Won();
+  while (mPopup->m_resultState != 5) mPopup->Update();
+  mApp->mWidgetManager->MouseMove(400, 300);
+  mApp->mWidgetManager->MouseDown(400, 300, 1);
+  ASSERT_EQ(mPopup->m_subType, POPUP_TO_LEVEL_INTRO);
+  const std::string aClicked = mProfile->toFileBytes();
+  ASSERT_EQ(mProfile->getLevelOn(), 4);
+  // Taken again once left, they give nothing more.
+  mPopup->takeChapterResults();
+  EXPECT_EQ(mProfile->toFileBytes(), aClicked);
+
+  for (int aWaited : {0, 1, 37, 200, 500, 700, 900}) {
+    SCOPED_TRACE(aWaited);
+    Won();
+    for (int i = 0; i < aWaited; ++i) mPopup->Update();
+    mPopup->takeChapterResults();
+    EXPECT_EQ(mProfile->toFileBytes(), aClicked);
+  }
 }
 
 TEST_F(PopupResults, TheAllObjectsBonusIsShownAndMarkedAsShown) {

@@ -1,0 +1,822 @@
+// Every way out of the game keeps what the player did. The game's application on a real
+// (virtual) X display with the generated asset set is played to a place, left there as a player
+// leaves it (the window closed through the X server, a quit request by SIGTERM, or the menu's exit
+// and then the title's), started again with the same data folder, and Continue is pressed: what
+// resumes is compared with what the player had when they left.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "LocationFixtures.h"
+#include "ProgramRig.h"
+#include "framework/appdisplay/XScreen.h"
+#include "game/play/InGame.h"
+#include "game/play/LevelData.h"
+#include "game/play/LevelTables.h"
+#include "game/play/Map.h"
+#include "game/play/MiniGame.h"
+#include "game/play/PotionSolver.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/PopupBox.h"
+#include "game/shell/ProfileData.h"
+#include "game/shell/ProfileHeader.h"
+#include "game/shell/Story.h"
+#include "game/shell/TitleScreen.h"
+#include "graphics/Image.h"
+#include "platform/carbonwindow/CarbonWindow.h"
+#include "support/TestTemp.h"
+#include "widgets/OrvoButtonWidget.h"
+#include "widgets/WidgetManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tesk::GameApp;
+
+// Where the player is when they leave.
+enum class Where {
+  kLogos,         // the logo screens of the run's start
+  kTitle,         // on the title after the menu's exit saved the chapter
+  kStory,         // the story of a new game
+  kIntro,         // a resumed chapter's intro
+  kHowToPlay,     // the how-to-play pages opened from a location's menu
+  kMap,           // the chapter's map, some objects found
+  kLocation,      // in a location, some objects, a coin and the repel pickup found where it has them
+  kHint,          // the same with a help box open
+  kOptions,       // the same with the menu open
+  kObjectsFound,  // the same with the message that the chapter's objects are found
+  kLevelFailed,   // the same with the clock run out
+  kChant,         // the chant game, two parts chosen
+  kChantSwap,     // the same with two tiles flying
+  kPotion,        // the potion game, some points brewed
+  kPotionChain,   // the same with a chain held
+  kWon,           // the mini-game just won
+  kResults,       // the won mini-game's results, counted to the end
+  kEnding,        // the ending after the last chapter's runestones
+};
+
+// What Continue resumes after the game was left there.
+enum class Resumes {
+  kAsLeft,        // the chapter or mini-game as it was: lists, coins, pickups, runestones, clock
+  kNewGame,       // the first chapter's intro of the game just begun
+  kNextChapter,   // the won game's results taken: the next chapter, from its start
+  kChapterAnew,   // a failed chapter: from its start, as Try Again gives it
+  kGameOver,      // nothing to continue: the game is over, in the hall of fame
+  kNothingSaved,  // the logos: nothing of the run was the player's yet, nothing is written
+};
+
+struct Place {
+  const char* mName;
+  Where mWhere;
+  int mChapter;    // the chapter the player is in
+  bool mAfterWin;  // the chapter follows the won mini-game of the one before, in this run
+  bool mHasMenu;   // a menu exit (or the title's Exit) is there
+  Resumes mResumes;
+};
+
+const Place kPlaces[] = {
+    {"Logos", Where::kLogos, 1, false, false, Resumes::kNothingSaved},
+    {"Title", Where::kTitle, 3, false, true, Resumes::kAsLeft},
+    {"Story", Where::kStory, 1, false, false, Resumes::kNewGame},
+    {"ChapterIntro", Where::kIntro, 3, false, false, Resumes::kAsLeft},
+    {"HowToPlay", Where::kHowToPlay, 3, false, false, Resumes::kAsLeft},
+    {"Map", Where::kMap, 3, false, true, Resumes::kAsLeft},
+    {"Location", Where::kLocation, 3, false, true, Resumes::kAsLeft},
+    {"LocationHint", Where::kHint, 3, false, false, Resumes::kAsLeft},
+    {"LocationOptions", Where::kOptions, 3, false, true, Resumes::kAsLeft},
+    {"LocationObjectsFound", Where::kObjectsFound, 3, false, false, Resumes::kAsLeft},
+    {"LocationLevelFailed", Where::kLevelFailed, 3, false, true, Resumes::kChapterAnew},
+    {"Chant", Where::kChant, 2, false, true, Resumes::kAsLeft},
+    {"ChantSwap", Where::kChantSwap, 2, false, true, Resumes::kAsLeft},
+    {"ChantWon", Where::kWon, 2, false, false, Resumes::kNextChapter},
+    {"ChantResults", Where::kResults, 2, false, false, Resumes::kNextChapter},
+    {"Potion", Where::kPotion, 3, false, true, Resumes::kAsLeft},
+    {"PotionChain", Where::kPotionChain, 3, false, true, Resumes::kAsLeft},
+    {"PotionWon", Where::kWon, 3, false, false, Resumes::kNextChapter},
+    {"PotionResults", Where::kResults, 3, false, false, Resumes::kNextChapter},
+    {"Ending", Where::kEnding, 13, true, false, Resumes::kGameOver},
+    // The chapter after a won mini-game, which stays won until the next one starts.
+    {"TitleAfterWin", Where::kTitle, 3, true, true, Resumes::kAsLeft},
+    {"ChapterIntroAfterWin", Where::kIntro, 3, true, false, Resumes::kAsLeft},
+    {"HowToPlayAfterWin", Where::kHowToPlay, 3, true, false, Resumes::kAsLeft},
+    {"MapAfterWin", Where::kMap, 3, true, true, Resumes::kAsLeft},
+    {"LocationAfterWin", Where::kLocation, 3, true, true, Resumes::kAsLeft},
+    {"LocationHintAfterWin", Where::kHint, 3, true, false, Resumes::kAsLeft},
+    {"LocationOptionsAfterWin", Where::kOptions, 3, true, true, Resumes::kAsLeft},
+    {"LocationObjectsFoundAfterWin", Where::kObjectsFound, 3, true, false, Resumes::kAsLeft},
+    {"LocationLevelFailedAfterWin", Where::kLevelFailed, 3, true, true, Resumes::kChapterAnew},
+    {"PotionAfterWin", Where::kPotion, 3, true, true, Resumes::kAsLeft},
+    {"PotionResultsAfterWin", Where::kResults, 3, true, false, Resumes::kNextChapter},
+};
+
+void PrintTo(const Place& thePlace, std::ostream* theOut) { *theOut << thePlace.mName; }
+
+enum class Way { kWindowClosed, kQuitRequest, kMenuExit };
+const char* NameOf(Way theWay) {
+  switch (theWay) {
+    case Way::kWindowClosed:
+      return "window closed";
+    case Way::kQuitRequest:
+      return "SIGTERM";
+    case Way::kMenuExit:
+      return "menu exit";
+  }
+  return "";
+}
+
+// What the player has, as far as a save keeps it.
+struct Progress {
+  bool mInProgress = false;
+  int mChapter = 0;
+  bool mHasSave = false;
+  int32_t mTimer = 0;
+  std::string mCoins;                // the coin set and its count
+  std::string mPickups;              // the repel pickups and their count
+  std::string mRunestones;           // the profile's four stones, and the level's count when loaded
+  std::vector<std::wstring> mLists;  // every find-list entry of the chapter's locations
+  int mToFind = -1;
+  std::wstring mMiniGame;  // the mini-game's board, when in one
+  int mHeldChain = 0;      // the potion cells chained under the held button
+  float mAvgGrade = 0.0f;
+  int mTotalTime = 0;
+};
+
+std::string Bits(uint64_t theBits, int theCount) {
+  std::string aText;
+  for (int i = 0; i < theCount; ++i) aText += ((theBits >> i) & 1) != 0 ? '1' : '0';
+  return aText;
+}
+
+// Resumed equals left, but for the clock, which may have run for the few updates the way out took.
+void ExpectAsLeft(const Progress& theLeft, const Progress& theResumed, bool isMiniGame) {
+  EXPECT_TRUE(theResumed.mInProgress);
+  EXPECT_EQ(theResumed.mChapter, theLeft.mChapter);
+  EXPECT_EQ(theResumed.mCoins, theLeft.mCoins);
+  EXPECT_EQ(theResumed.mPickups, theLeft.mPickups);
+  EXPECT_EQ(theResumed.mRunestones, theLeft.mRunestones);
+  EXPECT_LE(theResumed.mTimer, theLeft.mTimer);
+  EXPECT_GE(theResumed.mTimer, theLeft.mTimer - 200);
+  if (isMiniGame) {
+    EXPECT_EQ(theResumed.mMiniGame, theLeft.mMiniGame);
+    // A chain that was held is let go unscored.
+    EXPECT_EQ(theResumed.mHeldChain, 0);
+  } else {
+    EXPECT_EQ(theResumed.mLists, theLeft.mLists);
+    EXPECT_EQ(theResumed.mToFind, theLeft.mToFind);
+  }
+}
+
+class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithParamInterface<Place> {
+ protected:
+  WaysOutProgram() : ProgramRig("/builddata/minigameblock2.tgab", "ways-out-data") {}
+
+  void TearDown() override {
+    if (mApp != nullptr) Quit();
+    ProgramRig::TearDown();
+  }
+
+  // The game as the program starts it, in a window; past the logos unless theLogosToo.
+  void Boot(bool theLogosToo = false) {
+    // The screens make their buttons once per process; this application's screens are new.
+    Tesk::TitleScreen::alreadyInited = false;
+    Tesk::MiniGame::alreadyInited = false;
+    Tesk::InGame::alreadyInited = false;
+    GameApp::databaseCurrentlyLoaded = nullptr;
+    mApp = new GameApp();
+    mApp->mIsWindowed = true;
+    mApp->Init();
+    ASSERT_NE(mApp->mWindow, nullptr);
+    ShowWindow(mApp->mWindow);
+    // The updates run back to back: the fades and the results' count take no wall time.
+    mApp->mUpdateMultiplier = 8.0;
+    if (theLogosToo) return;
+    mApp->PreScreensFinished();
+    mApp->ProcessSafeDeleteList();
+    Tesk::TitleScreen* aTitle = mApp->getTitleScreen();
+    if (aTitle->m_popup == nullptr) {
+      aTitle->m_popup = new Tesk::PopupBox(mApp);
+      aTitle->m_popup->Init();
+    }
+    ASSERT_TRUE(Until([&] { return Shown(aTitle) && !GameApp::isInFade(); }));
+  }
+  // The application ended as the program's loop ends it, and deleted, which saves.
+  void Quit() {
+    mApp->Shutdown();
+    mApp->ProcessSafeDeleteList();
+    delete mApp;
+    mApp = nullptr;
+    GameApp::databaseCurrentlyLoaded = nullptr;
+  }
+
+  bool Shown(Tesk::Widget* theWidget) {
+    return theWidget != nullptr && mApp->mWidgetManager->HasWidget(theWidget);
+  }
+  Tesk::PopupBox* Popup() { return mApp->getTitleScreen()->getPopupWidget(); }
+  // Updates until theDone holds, at most theLimit of them and 20 s.
+  bool Until(const std::function<bool()>& theDone, int theLimit = 6000) {
+    const auto anEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < theLimit && std::chrono::steady_clock::now() < anEnd; ++i) {
+      if (theDone()) return true;
+      mApp->UpdateApp();
+    }
+    return theDone();
+  }
+  void Step(int theCount) {
+    for (int i = 0; i < theCount; ++i) mApp->UpdateApp();
+  }
+
+  // A left click through the widget manager, as the window's events give it.
+  void ClickAt(int x, int y) {
+    Tesk::WidgetManager* w = mApp->mWidgetManager;
+    w->MouseMove(x, y);
+    mApp->UpdateApp();
+    w->MouseDown(x, y, 1);
+    w->MouseUp(x, y, 1);
+    mApp->UpdateApp();
+  }
+  // A click where the widget manager gives the pointer to theWidget, once no fade holds it.
+  void Click(Tesk::Widget* theWidget) {
+    ASSERT_NE(theWidget, nullptr);
+    ASSERT_TRUE(Until([] { return !GameApp::isInFade(); }));
+    ASSERT_TRUE(Shown(theWidget) && theWidget->mVisible && !theWidget->mDisabled);
+    const Tesk::TRect<int> r = theWidget->GetInsetRect();
+    for (int dy = 0; dy < r.mHeight; dy += 2)
+      for (int dx = 0; dx < r.mWidth; dx += 2) {
+        const int x = r.mX + (r.mWidth / 2 + dx) % r.mWidth, y = r.mY + (r.mHeight / 2 + dy) % r.mHeight;
+        int wx = 0, wy = 0;
+        if (mApp->mWidgetManager->GetWidgetAt(x, y, &wx, &wy) != theWidget) continue;
+        ClickAt(x, y);
+        return;
+      }
+    FAIL() << "no point of the widget takes the pointer";
+  }
+  void PopupButton(int theId) { Click(Popup()->m_buttons[theId - 1]); }
+
+  // A new player's name typed into the box the title shows, and the box's button pressed.
+  void CreatePlayer() {
+    ASSERT_TRUE(Until([&] { return Popup()->mVisible && Popup()->m_type == Tesk::POPUP_NEW_PROFILE; }));
+    for (wchar_t c : std::wstring(L"Player")) mApp->mWidgetManager->KeyChar(c);
+    Tesk::OrvoButtonWidget* aCreate = nullptr;
+    for (Tesk::OrvoButtonWidget* b : Popup()->m_buttons)
+      if (aCreate == nullptr && Shown(b) && b->mVisible && !b->mDisabled) aCreate = b;
+    Click(aCreate);
+    ASSERT_TRUE(Until([&] { return !Popup()->mVisible && !GameApp::isInFade(); }));
+    ASSERT_EQ(std::wstring(mApp->getProfileData()->getProfileName()), L"Player");
+  }
+  // A new game of theChapter, as the title's new-game choices start it and the chapters before
+  // leave it.
+  void NewGameOn(int theChapter) {
+    Tesk::ProfileData* aProfile = mApp->getProfileData();
+    aProfile->setHelpBox(false);
+    aProfile->startNewGame(1);
+    for (int i = 1; i < theChapter; ++i) aProfile->advanceLevelOn();
+  }
+  // Play, then Continue: the chapter's intro or the saved mini-game.
+  void Continue() {
+    Click(mApp->getTitleScreen()->m_mainButtons[0]);
+    ASSERT_EQ(Popup()->m_type, Tesk::POPUP_PLAY_MENU);
+    PopupButton(2);
+  }
+  void UntilIntro() {
+    Tesk::Story* aStory = mApp->m_story;
+    ASSERT_TRUE(Until([&] { return Shown(aStory) && aStory->m_mode == 8 && !GameApp::isInFade(); }));
+  }
+  void IntroToMap() {
+    UntilIntro();
+    Click(mApp->m_story->m_nextButton);
+    Tesk::Map* aMap = mApp->getMap();
+    // With help boxes on, a new player's map may open with one.
+    ASSERT_TRUE(Until([&] { return Shown(aMap) && !GameApp::isInFade(); }));
+  }
+  // Into the first location the map offers.
+  void EnterLocation() {
+    Tesk::Map* aMap = mApp->getMap();
+    Tesk::OrvoButtonWidget* aButton = nullptr;
+    for (Tesk::OrvoButtonWidget* b : aMap->m_locationButtons)
+      if (aButton == nullptr && Shown(b) && b->mVisible) aButton = b;
+    Click(aButton);
+    Tesk::InGame* aScene = mApp->getIngame();
+    ASSERT_TRUE(Until([&] { return Shown(aScene) && aScene->m_state == 1 && !GameApp::isInFade(); }));
+  }
+  // A click on a pixel of thePart that the scene's hit test gives to it.
+  void ClickObject(Selectable* thePart) {
+    Tesk::InGame* aScene = mApp->getIngame();
+    ASSERT_TRUE(Until([&] {
+      for (const Tesk::InGame::Highlight& h : aScene->m_highlights)
+        if (h.m_object == nullptr) return aScene->m_state == 1;
+      return false;
+    }));
+    Tesk::Image* anImage = thePart->m_image.get();
+    ASSERT_NE(anImage, nullptr);
+    const int cx = thePart->getX() + anImage->GetWidth() / 2, cy = thePart->getY() + anImage->GetHeight() / 2;
+    for (int r = 0; r < anImage->GetWidth() + anImage->GetHeight(); ++r)
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+          if (std::abs(dx) != r && std::abs(dy) != r) continue;
+          if (aScene->pointObjCollisionCheck(cx + dx, cy + dy) != thePart) continue;
+          ClickAt(cx + dx, cy + dy);
+          ASSERT_FALSE(thePart->isToFind());
+          return;
+        }
+    FAIL() << "no pixel of the object is hit";
+  }
+  // Some of the location's listed objects, a coin and the repel pickup where it shows them.
+  void FindSome() {
+    LocationData* aLocation = mApp->getIngame()->getLocationData();
+    ASSERT_NE(aLocation, nullptr);
+    FindInfo& anEntry = aLocation->m_findInfo[0];
+    ASSERT_TRUE(anEntry.isActive());
+    for (Selectable* aPart : anEntry.m_parts)
+      if (aPart != nullptr && aPart->isToFind()) ClickObject(aPart);
+    for (uint32_t i = 0; i < aLocation->m_numCoins && i < 1; ++i)
+      if (aLocation->m_coinObjects[i] != nullptr && aLocation->m_coinObjects[i]->isVisible())
+        ClickObject(aLocation->m_coinObjects[i]);
+    if (aLocation->m_repelObject != nullptr && aLocation->m_repelObject->isVisible())
+      ClickObject(aLocation->m_repelObject);
+    Step(60);
+  }
+  // The menu's exit: the menu, Exit, Yes; the game is saved and the title comes.
+  void MenuExit(Tesk::OrvoButtonWidget* theMenuButton) {
+    if (Popup()->mVisible && Popup()->m_type == Tesk::POPUP_GAME_OPTIONS) {
+      // Open already.
+    } else {
+      Click(theMenuButton);
+    }
+    ASSERT_TRUE(Until([&] { return Popup()->m_type == Tesk::POPUP_GAME_OPTIONS && !GameApp::isInFade(); }));
+    PopupButton(8);
+    ASSERT_EQ(Popup()->m_type, Tesk::POPUP_CONFIRM_EXIT);
+    PopupButton(5);
+    ASSERT_TRUE(Until([&] { return Shown(mApp->getTitleScreen()) && !GameApp::isInFade(); }));
+  }
+  Tesk::OrvoButtonWidget* MenuButton() {
+    if (Shown(mApp->getIngame())) return mApp->getIngame()->m_menuButton;
+    if (Shown(mApp->getMap())) return mApp->getMap()->m_menuButton;
+    return mApp->getMiniGame()->m_menuButton;
+  }
+
+  // The mini-game of the chapter, from its map.
+  Tesk::MiniGame* StartMiniGame() {
+    Tesk::MiniGame* aGame = mApp->getMiniGame();
+    const int aChapter = mApp->getProfileData()->getLevelOn();
+    mApp->StartMiniGame(mApp->getMap(), aChapter % 2 == 1 ? 2 : 1);
+    EXPECT_TRUE(Until([&] { return Shown(aGame) && aGame->getGameState() == 3 && !GameApp::isInFade(); }));
+    if (aGame->getGameType() == 2) Step(150);  // the ingredients grow in
+    return aGame;
+  }
+  // The chant's part theIndex of the text, as a tile that a click chooses.
+  void ChooseTileOfPart(Tesk::MiniGame* theGame, int thePart) {
+    for (int i = 0; i < 90; ++i) {
+      const Tesk::WordStruct& t = theGame->getTile(i);
+      if (t.image == nullptr || !t.visible || t.partIndex != static_cast<uint32_t>(thePart)) continue;
+      int tx, ty;
+      theGame->getTilePosition(&t, &tx, &ty);
+      for (int dy = 0; dy < t.image->GetHeight(); ++dy)
+        for (int dx = 0; dx < t.image->GetWidth(); ++dx) {
+          const int x = tx + (t.image->GetWidth() / 2 + dx) % t.image->GetWidth();
+          const int y = ty + (t.image->GetHeight() / 2 + dy) % t.image->GetHeight();
+          if (x < 140 || theGame->findWordAt(x, y) != &t) continue;
+          ClickAt(x, y);
+          return;
+        }
+    }
+    FAIL() << "no tile of part " << thePart;
+  }
+  // The parts that spell the chant, each once, by search over the tiles' parts.
+  bool Split(Tesk::MiniGame* theGame, const std::wstring& theText, size_t thePos, int theLeft,
+             std::vector<int>* theParts) {
+    if (thePos == theText.size()) return theLeft == 0;
+    for (int p = 0; p < 90; ++p) {
+      const std::wstring aPart = Tesk::MiniGame::s_wordGameStringList[p];
+      if (theText.compare(thePos, aPart.size(), aPart) != 0) continue;
+      if (std::find(theParts->begin(), theParts->end(), p) != theParts->end()) continue;
+      theParts->push_back(p);
+      if (Split(theGame, theText, thePos + aPart.size(), theLeft - 1, theParts)) return true;
+      theParts->pop_back();
+    }
+    return false;
+  }
+  std::vector<int> ChantParts(Tesk::MiniGame* theGame) {
+    std::wstring aText;
+    for (wchar_t c : theGame->getWordToFind())
+      if (c != L' ') aText += c;
+    std::vector<int> aParts;
+    Split(theGame, aText, 0, theGame->getNumberOfWordPartsToFind(), &aParts);
+    return aParts;
+  }
+  // A chain of like cells held down: the button down on the first and dragged through the rest.
+  std::vector<PotionTest::CellAt> HoldChain(Tesk::MiniGame* theGame, size_t theCells) {
+    std::vector<PotionTest::CellAt> aChain = PotionTest::Solver(*theGame).longestChain(theCells);
+    EXPECT_GE(aChain.size(), 3u);
+    Tesk::WidgetManager* w = mApp->mWidgetManager;
+    auto At = [&](const PotionTest::CellAt& c, int* x, int* y) {
+      *x = theGame->getPotionCell(0, 0).x + 70 * c.column + 30;
+      *y = theGame->getPotionCell(0, 0).y + 70 * c.row + 30;
+    };
+    int x, y;
+    At(aChain[0], &x, &y);
+    w->MouseMove(x, y);
+    w->MouseDown(x, y, 1);
+    mApp->UpdateApp();
+    for (size_t k = 1; k < aChain.size(); ++k) {
+      At(aChain[k], &x, &y);
+      w->MouseDrag(x, y);
+      mApp->UpdateApp();
+    }
+    return aChain;
+  }
+  void ReleaseChain(Tesk::MiniGame* theGame, const std::vector<PotionTest::CellAt>& theChain) {
+    const PotionTest::CellAt& c = theChain.back();
+    const int x = theGame->getPotionCell(0, 0).x + 70 * c.column + 30;
+    const int y = theGame->getPotionCell(0, 0).y + 70 * c.row + 30;
+    mApp->mWidgetManager->MouseUp(x, y, 1);
+    Step(2);
+  }
+  // The mini-game won as a player wins it: the chant spelled and cast, or the potion's last chain.
+  void Win(Tesk::MiniGame* theGame) {
+    if (theGame->getGameType() == 1) {
+      for (int p : ChantParts(theGame)) ChooseTileOfPart(theGame, p);
+      Click(theGame->m_castButton);
+    } else {
+      // Brewed to one point short, as play would have brought it.
+      theGame->m_points = static_cast<int16_t>(theGame->m_target - 1);
+      ReleaseChain(theGame, HoldChain(theGame, 3));
+    }
+    ASSERT_TRUE(theGame->isInWinState());
+  }
+  // The results counted to the end and clicked: the next chapter's intro.
+  void WinAndGoOn() {
+    Tesk::MiniGame* aGame = StartMiniGame();
+    Win(aGame);
+    ASSERT_TRUE(Until([&] { return aGame->getGameState() == 5 && Popup()->m_resultState == 5; }));
+    ClickAt(400, 300);
+    UntilIntro();
+  }
+
+  // What the player has now.
+  Progress Take() {
+    Progress p;
+    Tesk::ProfileData* aProfile = mApp->getProfileData();
+    p.mInProgress = aProfile->doesLevelDataExist();
+    p.mChapter = aProfile->getLevelOn();
+    p.mHasSave = aProfile->getHasSaveFile();
+    p.mTimer = aProfile->getLevelTimer();
+    uint64_t aCoins = 0;
+    for (int i = 0; i < 64; ++i) aCoins |= static_cast<uint64_t>(aProfile->getCoinBlock(i)) << i;
+    p.mCoins = Bits(aCoins, 64) + " " + std::to_string(aProfile->getCointTotal());
+    uint64_t aRepels = 0;
+    for (unsigned i = 0; i < 16; ++i)
+      aRepels |= static_cast<uint64_t>(aProfile->getRepelEvilSpellBlock(i)) << i;
+    p.mPickups = Bits(aRepels, 16);
+    const uint8_t* aStones = aProfile->getFinalLevelRunestones();
+    for (int i = 0; i < 4; ++i) p.mRunestones += std::to_string(aStones[i]) + " ";
+    p.mAvgGrade = aProfile->getGameAvgGrade();
+    p.mTotalTime = aProfile->getTotalGameTime();
+    LevelData* aLevel = mApp->getLevelData();
+    for (const LocationData& aLocation : aLevel->m_locations) {
+      if (aLocation.m_id < 1) continue;
+      for (const FindInfo& e : aLocation.m_findInfo)
+        p.mLists.push_back(std::to_wstring(aLocation.m_id) + L":" + e.m_name + L"/" +
+                           std::to_wstring(e.getCount()) + (e.isActive() ? L"+" : L"-"));
+    }
+    p.mToFind = aLevel->numberOfObjectsToFind();
+    p.mRunestones += "level " + std::to_string(aLevel->m_runestonesFound);
+    Tesk::MiniGame* aGame = mApp->getMiniGame();
+    if (Shown(aGame)) {
+      p.mMiniGame = Board(aGame);
+      p.mHeldChain = aGame->getGameType() == 2 ? aGame->m_chainLength : 0;
+    }
+    return p;
+  }
+  static std::wstring Board(Tesk::MiniGame* theGame) {
+    std::wstring aBoard = L"kind " + std::to_wstring(theGame->getGameType());
+    if (theGame->getGameType() == 1) {
+      aBoard +=
+          L" chant " + theGame->getWordToFind() + L" chosen " + std::to_wstring(theGame->getSelectedCount());
+      for (int i = 0; i < 90; ++i) {
+        const Tesk::WordStruct& t = theGame->getTile(i);
+        aBoard += L" " + std::to_wstring(t.partIndex) + (t.visible ? L"v" : L"h");
+      }
+      aBoard += L" swap " + std::to_wstring(theGame->m_swap.swapWord & 1);
+    } else {
+      // A chain held when the game was left is not part of it: no button holds it any more.
+      aBoard += L" points " + std::to_wstring(theGame->m_points) + L"/" + std::to_wstring(theGame->m_target);
+      for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 8; ++j) {
+          const Tesk::MiniGame::PotionCell& c = theGame->getPotionCell(i, j);
+          aBoard += L" " + std::to_wstring(c.exists ? c.type : -1);
+        }
+    }
+    return aBoard;
+  }
+
+  // The player goes to theWhere of thePlace, and what they have there is taken.
+  void GoTo(const Place& thePlace) {
+    Boot(thePlace.mWhere == Where::kLogos);
+    if (HasFatalFailure() || thePlace.mWhere == Where::kLogos) return;
+    CreatePlayer();
+    if (HasFatalFailure()) return;
+    if (thePlace.mWhere == Where::kStory) {
+      Click(mApp->getTitleScreen()->m_mainButtons[0]);
+      ASSERT_EQ(Popup()->m_type, Tesk::POPUP_DIFFICULTY);
+      PopupButton(2);
+      ASSERT_EQ(Popup()->m_type, Tesk::POPUP_STORY_LENGTH);
+      PopupButton(6);
+      Tesk::Story* aStory = mApp->m_story;
+      ASSERT_TRUE(Until([&] { return Shown(aStory) && aStory->m_mode == 0; }));
+      Step(100);
+      return;
+    }
+    NewGameOn(thePlace.mAfterWin ? thePlace.mChapter - 1 : thePlace.mChapter);
+    Continue();
+    IntroToMap();
+    if (HasFatalFailure()) return;
+    if (thePlace.mAfterWin) {
+      WinAndGoOn();
+      if (thePlace.mWhere == Where::kEnding) {
+        // Every runestone of the last chapter found, as its locations give them up.
+        Tesk::ProfileData* aProfile = mApp->getProfileData();
+        for (int i = 0; i < 4; ++i)
+          aProfile->setFinalLevelRunestoneFound(aProfile->getFinalLevelRunestones()[i]);
+      }
+      IntroToMap();
+      if (HasFatalFailure()) return;
+    }
+    ASSERT_EQ(mApp->getProfileData()->getLevelOn(), thePlace.mChapter);
+
+    switch (thePlace.mWhere) {
+      case Where::kEnding: {
+        ASSERT_TRUE(
+            Until([&] { return Popup()->mVisible && Popup()->m_type == Tesk::POPUP_ALL_RUNESTONES; }));
+        PopupButton(1);
+        Tesk::Story* aStory = mApp->m_story;
+        ASSERT_TRUE(Until([&] { return Shown(aStory) && aStory->m_mode == 1; }));
+        Step(100);
+        return;
+      }
+      case Where::kChant:
+      case Where::kChantSwap:
+      case Where::kPotion:
+      case Where::kPotionChain:
+      case Where::kWon:
+      case Where::kResults:
+        GoToMiniGame(thePlace.mWhere);
+        return;
+      default:
+        break;
+    }
+    EnterLocation();
+    FindSome();
+    if (HasFatalFailure()) return;
+    Tesk::InGame* aScene = mApp->getIngame();
+    switch (thePlace.mWhere) {
+      case Where::kTitle:
+      case Where::kIntro:
+        mLeft = Take();
+        MenuExit(aScene->m_menuButton);
+        if (thePlace.mWhere == Where::kIntro) {
+          Continue();
+          UntilIntro();
+          mLeft = Take();
+        }
+        return;
+      case Where::kMap:
+        Click(aScene->m_mapButton);
+        ASSERT_TRUE(Until([&] { return Shown(mApp->getMap()) && !GameApp::isInFade(); }));
+        break;
+      case Where::kHowToPlay:
+        Click(aScene->m_menuButton);
+        ASSERT_EQ(Popup()->m_type, Tesk::POPUP_GAME_OPTIONS);
+        PopupButton(6);
+        ASSERT_EQ(Popup()->m_type, Tesk::POPUP_HELP_OPTIONS);
+        PopupButton(7);
+        ASSERT_TRUE(Until(
+            [&] { return Shown(mApp->m_story) && mApp->m_story->m_mode == 7 && !GameApp::isInFade(); }));
+        break;
+      case Where::kHint:
+        aScene->openPopup(Tesk::POPUP_HINT_FOUND_FIRST_OBJ, 6, true, Tesk::POPUP_HINT_FOUND_FIRST_OBJ - 50);
+        Step(60);
+        break;
+      case Where::kOptions:
+        Click(aScene->m_menuButton);
+        ASSERT_EQ(Popup()->m_type, Tesk::POPUP_GAME_OPTIONS);
+        Step(60);
+        break;
+      case Where::kObjectsFound: {
+        // The chapter's other objects found as play finds them, the last one clicked here.
+        LevelData* aLevel = mApp->getLevelData();
+        LocationData* aHere = aScene->getLocationData();
+        int aLast = -1;
+        for (int k = 0; k < LocationData::k_findListSize; ++k)
+          if (aHere->m_findInfo[k].isActive()) aLast = k;
+        ASSERT_GE(aLast, 0);
+        for (LocationData& aLocation : aLevel->m_locations)
+          for (int k = 0; k < LocationData::k_findListSize && aLevel->numberOfObjectsToFind() > 1; ++k)
+            if (aLocation.m_id > 0 && aLocation.m_findInfo[k].isActive() &&
+                !(&aLocation == aHere && k == aLast))
+              TeskTools::FindWholeEntry(aLocation, k);
+        ASSERT_EQ(aLevel->numberOfObjectsToFind(), 1);
+        for (Selectable* aPart : aHere->m_findInfo[aLast].m_parts)
+          if (aPart != nullptr && aPart->isToFind()) ClickObject(aPart);
+        ASSERT_TRUE(
+            Until([&] { return Popup()->mVisible && Popup()->m_type == Tesk::POPUP_ALL_OBJECTS_FOUND; }));
+        break;
+      }
+      case Where::kLevelFailed: {
+        // The clock run down to its last update, as a slow player leaves it.
+        Tesk::ProfileData* aProfile = mApp->getProfileData();
+        aProfile->adjustLevelTimer(1 - aProfile->getLevelTimer());
+        ASSERT_TRUE(Until([&] { return Popup()->mVisible && Popup()->m_type == Tesk::POPUP_LEVEL_FAILED; }));
+        Step(60);
+        break;
+      }
+      default:
+        break;
+    }
+    mLeft = Take();
+  }
+
+  void GoToMiniGame(Where theWhere) {
+    Tesk::MiniGame* aGame = StartMiniGame();
+    if (HasFatalFailure()) return;
+    if (theWhere == Where::kWon || theWhere == Where::kResults) {
+      Win(aGame);
+      if (theWhere == Where::kResults) {
+        ASSERT_TRUE(Until([&] { return aGame->getGameState() == 5 && Popup()->m_resultState == 5; }));
+      }
+      mLeft = Take();
+      return;
+    }
+    if (aGame->getGameType() == 1) {
+      const std::vector<int> aParts = ChantParts(aGame);
+      ASSERT_GE(aParts.size(), 3u);
+      ChooseTileOfPart(aGame, aParts[0]);
+      ChooseTileOfPart(aGame, aParts[1]);
+      ASSERT_EQ(aGame->getSelectedCount(), 2);
+      if (theWhere == Where::kChantSwap) {
+        // The next swap comes at once rather than after its wait.
+        aGame->m_swap.swapWord = 2u << 1;
+        ASSERT_TRUE(Until([&] { return (aGame->m_swap.swapWord & 1) != 0; }));
+        Step(10);
+      }
+    } else {
+      ReleaseChain(aGame, HoldChain(aGame, 4));
+      Step(150);  // the new ingredients grow in
+      ASSERT_GT(aGame->m_points, 0);
+      if (theWhere == Where::kPotionChain) {
+        ASSERT_GE(HoldChain(aGame, 3).size(), 3u);
+        ASSERT_GE(aGame->m_chainLength, 3);
+      }
+    }
+    mLeft = Take();
+  }
+
+  // The player leaves by theWay; the application ends and is deleted as the program's loop ends.
+  void Leave(Way theWay) {
+    switch (theWay) {
+      case Way::kWindowClosed:
+        ASSERT_TRUE(XScreen::RequestClose(XScreen::XWindowOf(CarbonSDLWindow(mApp->mWindow))));
+        break;
+      case Way::kQuitRequest:
+        ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+        break;
+      case Way::kMenuExit: {
+        Tesk::TitleScreen* aTitle = mApp->getTitleScreen();
+        if (!Shown(aTitle)) {
+          Tesk::PopupBox* aPopup = Popup();
+          if (aPopup->mVisible && aPopup->m_type == Tesk::POPUP_LEVEL_FAILED) {
+            PopupButton(6);  // exit to the menu
+            ASSERT_TRUE(Until([&] { return Shown(aTitle) && !GameApp::isInFade(); }));
+          } else {
+            Tesk::MiniGame* aGame = mApp->getMiniGame();
+            // A chain held: Escape pauses before the button is let go.
+            if (Shown(aGame) && aGame->m_chainLength > 0) {
+              mApp->mWidgetManager->KeyDown(static_cast<Tesk::KeyCode>(27));
+              mApp->mWidgetManager->MouseUp(400, 300, 1);
+            }
+            MenuExit(MenuButton());
+          }
+        }
+        Click(aTitle->m_mainButtons[2]);  // Exit
+        break;
+      }
+    }
+    // The request reaches the program through the X server or the signal handler: wall time.
+    ASSERT_TRUE(Until([&] { return mApp->mShutdown.load(); }, 1000000)) << "the way out did not end the run";
+    mApp->ProcessSafeDeleteList();
+    delete mApp;
+    mApp = nullptr;
+    GameApp::databaseCurrentlyLoaded = nullptr;
+  }
+
+  // The game started again and Continue pressed: what resumes is held to what the place says.
+  void Resume(const Place& thePlace, bool wasInMiniGame) {
+    Boot();
+    if (HasFatalFailure()) return;
+    Tesk::ProfileData* aProfile = mApp->getProfileData();
+    EXPECT_EQ(std::wstring(aProfile->getProfileName()), L"Player");
+    if (thePlace.mResumes == Resumes::kGameOver) {
+      EXPECT_FALSE(aProfile->doesLevelDataExist());
+      EXPECT_FALSE(aProfile->getHasSaveFile());
+      EXPECT_EQ(std::wstring(aProfile->getRankRecord(0)->mName), L"Player");
+      // Play offers a new game only.
+      Click(mApp->getTitleScreen()->m_mainButtons[0]);
+      EXPECT_EQ(Popup()->m_type, Tesk::POPUP_DIFFICULTY);
+      Quit();
+      return;
+    }
+    Continue();
+    if (HasFatalFailure()) return;
+    Tesk::MiniGame* aGame = mApp->getMiniGame();
+    if (thePlace.mResumes == Resumes::kAsLeft && wasInMiniGame) {
+      ASSERT_TRUE(Until([&] { return Shown(aGame) && aGame->getGameState() == 3; }));
+      ExpectAsLeft(mLeft, Take(), true);
+      Quit();
+      return;
+    }
+    UntilIntro();
+    if (HasFatalFailure()) return;
+    const Progress aResumed = Take();
+    const LevelData* aLevel = mApp->getLevelData();
+    switch (thePlace.mResumes) {
+      case Resumes::kAsLeft:
+        ExpectAsLeft(mLeft, aResumed, false);
+        break;
+      case Resumes::kNewGame:
+        EXPECT_TRUE(aResumed.mInProgress);
+        EXPECT_EQ(aResumed.mChapter, 1);
+        EXPECT_EQ(aProfile->getDifficultyLevel(), 1);
+        break;
+      case Resumes::kNextChapter:
+        EXPECT_EQ(aResumed.mChapter, mLeft.mChapter + 1);
+        EXPECT_FALSE(aResumed.mHasSave);
+        EXPECT_EQ(aResumed.mCoins, mLeft.mCoins);
+        EXPECT_EQ(aResumed.mPickups, mLeft.mPickups);
+        // The won chapter's grade counted.
+        EXPECT_GE(aResumed.mTotalTime, mLeft.mTotalTime);
+        EXPECT_GT(aResumed.mAvgGrade, 0.0f);
+        EXPECT_EQ(aResumed.mToFind, aLevel->m_maxObjects);
+        break;
+      case Resumes::kChapterAnew:
+        EXPECT_EQ(aResumed.mChapter, mLeft.mChapter);
+        EXPECT_FALSE(aResumed.mHasSave);
+        EXPECT_EQ(aResumed.mCoins, mLeft.mCoins);
+        EXPECT_EQ(aResumed.mToFind, aLevel->m_maxObjects);
+        EXPECT_EQ(static_cast<uint32_t>(aResumed.mTimer), aLevel->m_totalLevelTime);
+        break;
+      default:
+        break;
+    }
+    // And on from the intro as the player goes: the chapter's map.
+    IntroToMap();
+    Quit();
+  }
+
+  Progress mLeft;
+  GameApp* mApp = nullptr;
+};
+
+TEST_P(WaysOutProgram, WhatThePlayerDidResumesHoweverTheyLeft) {
+  const Place& aPlace = GetParam();
+  for (Way aWay : {Way::kWindowClosed, Way::kQuitRequest, Way::kMenuExit}) {
+    if (aWay == Way::kMenuExit && !aPlace.mHasMenu) continue;
+    SCOPED_TRACE(std::string(aPlace.mName) + ", " + NameOf(aWay));
+    // A data folder of the case's own.
+    mData = TeskTest::MakeTempDir(std::string("ways-out-") + aPlace.mName + "-" + NameOf(aWay));
+    setenv("XDG_DATA_HOME", mData.c_str(), 1);
+    const std::string aFolder = mData + "/Orvo Soft Games/GloamHollow/";
+
+    GoTo(aPlace);
+    if (HasFatalFailure()) return;
+    const bool isInMiniGame = Shown(mApp->getMiniGame());
+    Leave(aWay);
+    if (HasFatalFailure()) return;
+    if (aPlace.mResumes == Resumes::kNothingSaved) {
+      EXPECT_FALSE(fs::exists(aFolder + "profile.prof"));
+      EXPECT_FALSE(fs::exists(aFolder + "level.sav0"));
+      continue;
+    }
+    // Nothing the game wrote is called damaged when it is read again.
+    testing::internal::CaptureStderr();
+    Resume(aPlace, isInMiniGame);
+    const std::string aLog = testing::internal::GetCapturedStderr();
+    for (const char* aWord : {"damaged", "refused", "outside", "cannot be resumed"})
+      EXPECT_EQ(aLog.find(aWord), std::string::npos) << aLog;
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, WaysOutProgram, ::testing::ValuesIn(kPlaces),
+                         [](const ::testing::TestParamInfo<Place>& theInfo) {
+                           return std::string(theInfo.param.mName);
+                         });
+
+}  // namespace
