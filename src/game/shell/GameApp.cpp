@@ -82,6 +82,11 @@ GameApp::GameApp()
   s_languageUsing = 0;
   // Read here, before the archive; a damaged table is told when Init starts.
   GameText::loadGameStrings(&m_stringTableDamage);
+  // A save killed mid-write leaves its temporary file beside the save; start-up clears what
+  // writers that died left there as soon as the data folder is known.
+  mDataFolderSaves.push_back(ProfileData::k_fileName);
+  for (int i = 0; i < ProfileData::k_maxProfiles; ++i)
+    mDataFolderSaves.push_back(StrFormat("%s%d", k_LOAD_FILE_STRING, i));
 
   mProductName = "The Vesper's Codex: Gloam Hollow";
   mProductVersion = "1.0";
@@ -220,11 +225,6 @@ void GameApp::Init() {
     GameLog("%s: the file gives %lld images; the first %d are used", k_animsBlock,
             static_cast<long long>(aFileCount), k_numSharedImages);
 
-  // A save killed mid-write leaves its temporary file beside the save; every run clears what
-  // writers that died left there, whether or not it writes that save itself.
-  RemoveDeadWritersFiles(ProfileData::getProfilePath());
-  for (int i = 0; i < ProfileData::k_maxProfiles; ++i)
-    RemoveDeadWritersFiles(GetAppDataFolder() + StrFormat("%s%d", k_LOAD_FILE_STRING, i));
   m_profileData = new ProfileData();
   m_profileData->loadProfile();
 

@@ -1,9 +1,9 @@
 // The game's command-line options as the README gives them, run through the game binary on the
 // X display: plain -record and -play keep their demo in the data folder, a recording ended by a
 // signal plays back to its end and stops, a played demo sweeps what dead writers of the
-// preferences left, the screen saver takes three pointer moves sent
-// through the X server and ends at the fourth, and -changedir works in the folder it names
-// alone, or refuses one it cannot work in.
+// preferences left, and a run that ends at start-up what dead writers of the preferences and the
+// saves left, the screen saver takes three pointer moves sent through the X server and ends at the
+// fourth, and -changedir works in the folder it names alone, or refuses one it cannot work in.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +90,49 @@ TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWr
   EXPECT_TRUE(fs::exists(aLiveFile));
   // The playback wrote no preferences of its own.
   EXPECT_EQ(TeskTest::ReadFile(aFolder + "Preferences.txt"), aPreferences);
+}
+
+// A run that ends at start-up without writing anything (a demo to play that is missing or is no
+// demo, a resources folder that does not exist) still clears what dead writers of the
+// preferences, the profile and the saves left beside them, and leaves those files as they were.
+TEST_F(CommandLineProgram, ARunEndedAtStartUpSweepsTheTemporaryFilesOfDeadWriters) {
+  const std::string aFolder = mData + kFolderInData;
+  const pid_t aDead = fork();
+  if (aDead == 0) _exit(0);
+  ASSERT_GT(aDead, 0);
+  waitpid(aDead, nullptr, 0);
+  const std::string aNoDemo = TeskTest::MakeTempDir("cmdline-early-demo") + "/notademo.dmo";
+  ASSERT_TRUE(TeskTest::WriteFile(aNoDemo, "not a demo"));
+  struct Case {
+    const char* mName;
+    std::string mOptions;
+    int mStatus;
+    std::string mSaid;
+  };
+  const Case kCases[] = {
+      {"a missing demo", "-play", 0, "Demo file not found: " + aFolder + "teskapp.dmo"},
+      {"a file that is no demo", "-play -demofile='" + aNoDemo + "'", 0, "Invalid demo file."},
+      {"no such resources folder", "-changedir='" + mData + "/absent'", 1,
+       "Cannot work in the resources folder " + mData + "/absent"},
+  };
+  const char* const kFiles[] = {"Preferences.txt", "profile.prof", "level.sav0", "level.sav3"};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mName);
+    fs::remove_all(mData);
+    fs::create_directories(aFolder);
+    for (const char* aFile : kFiles) {
+      ASSERT_TRUE(TeskTest::WriteFile(aFolder + aFile, std::string("the player's ") + aFile));
+      ASSERT_TRUE(TeskTest::WriteFile(aFolder + aFile + ".tmp" + std::to_string(aDead), "half a file"));
+    }
+    const ScriptRun aRun = RunGameScript(TeskTest::MakeTempDir("cmdline-early"), Environment(mResources),
+                                         "timeout 60 \"$GAME\" " + c.mOptions + "\n");
+    EXPECT_EQ(aRun.mStatus, c.mStatus) << aRun.mErrors;
+    EXPECT_NE(aRun.mErrors.find(c.mSaid), std::string::npos) << aRun.mErrors;
+    for (const char* aFile : kFiles) {
+      EXPECT_FALSE(fs::exists(aFolder + aFile + ".tmp" + std::to_string(aDead))) << aFile;
+      EXPECT_EQ(TeskTest::ReadFile(aFolder + aFile), std::string("the player's ") + aFile);
+    }
+  }
 }
 
 // A recording ended by Control+C or by a termination signal (a quit request, not a closed
