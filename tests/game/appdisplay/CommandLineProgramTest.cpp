@@ -200,32 +200,44 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
   const std::string aNoTexts = TeskTest::MakeTempDir("cmdline-notexts");
   fs::copy(aWithArchive, aNoTexts, fs::copy_options::recursive);
   ASSERT_TRUE(fs::remove(aNoTexts + "/str.str"));
+  // And the other way round: the program's own folder holds a table cut short, which a folder
+  // named alone decides about.
+  const std::string aCutTexts = TeskTest::MakeTempDir("cmdline-cuttexts");
+  ASSERT_TRUE(GameTest::WriteGameResources(aCutTexts, &anError)) << anError;
+  const std::string aTable = TeskTest::ReadFile(aCutTexts + "/str.str");
+  ASSERT_TRUE(TeskTest::WriteFile(aCutTexts + "/str.str", aTable.substr(0, aTable.size() / 2)));
   struct Case {
     const char* mName;
-    std::string mFolder;
+    std::string mFolder;  // empty: no -changedir
     int mStatus;
     std::string mSaid;  // empty: nothing about the folder is said
+    std::string mOwn;   // the program's own resources folder; empty: the whole one
   };
   const Case kCases[] = {
       // The coin sound is not taken from the other folder's archive: start-up stops without it.
       {"no archive", aNamed, 1,
-       "-changedir: " + aNamed + " holds no main.pak; its own files are read, with no archive"},
-      {"its own archive", aWithArchive, 0, ""},
+       "-changedir: " + aNamed + " holds no main.pak; its own files are read, with no archive", ""},
+      {"its own archive", aWithArchive, 0, "", ""},
       {"its own archive, no string table", aNoTexts, 1,
-       "Failed to load string table: str.str (neither it nor _ENGLISH_str.str can be opened)"},
+       "Failed to load string table: str.str (neither it nor _ENGLISH_str.str can be opened)", ""},
+      {"its own archive, the program's table cut", aWithArchive, 0, "", aCutTexts},
+      {"no -changedir, the program's table cut", "", 1, "Failed to load string table: str.str (it ",
+       aCutTexts},
       {"no such folder", aNamed + "/absent", 1,
-       "Cannot work in the resources folder " + aNamed + "/absent: No such file or directory"},
+       "Cannot work in the resources folder " + aNamed + "/absent: No such file or directory", ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mName);
     fs::remove_all(mData);
-    const ScriptRun aRun =
-        RunGameScript(TeskTest::MakeTempDir("cmdline-changedir"), Environment(mResources),
-                      "TESK_RUN_SECONDS=1 timeout 60 \"$GAME\" -changedir='" + c.mFolder + "'\n");
+    const std::string anOption = c.mFolder.empty() ? "" : " -changedir='" + c.mFolder + "'";
+    const ScriptRun aRun = RunGameScript(TeskTest::MakeTempDir("cmdline-changedir"),
+                                         Environment(c.mOwn.empty() ? mResources : c.mOwn),
+                                         "TESK_RUN_SECONDS=1 timeout 60 \"$GAME\"" + anOption + "\n");
     EXPECT_EQ(aRun.mStatus, c.mStatus) << aRun.mErrors;
     if (c.mSaid.empty()) {
       EXPECT_EQ(aRun.mErrors.find("-changedir"), std::string::npos) << aRun.mErrors;
       EXPECT_EQ(aRun.mErrors.find("resources folder"), std::string::npos) << aRun.mErrors;
+      EXPECT_EQ(aRun.mErrors.find("Failed to load string table"), std::string::npos) << aRun.mErrors;
     } else {
       EXPECT_NE(aRun.mErrors.find(c.mSaid), std::string::npos) << aRun.mErrors;
     }
@@ -233,7 +245,7 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
       EXPECT_NE(aRun.mErrors.find("Failed to load sound: sounds/SFX_COIN"), std::string::npos)
           << aRun.mErrors;
     }
-    if (c.mFolder == aNamed + "/absent" || c.mFolder == aNoTexts) {
+    if (c.mStatus != 0 && c.mFolder != aNamed) {
       // Refused before anything is kept: not even the preferences.
       EXPECT_FALSE(fs::exists(mData + kFolderInData + "Preferences.txt")) << aRun.mErrors;
     }
