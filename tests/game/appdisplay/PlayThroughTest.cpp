@@ -208,10 +208,11 @@ struct ResumeCase {
 
 class PlayThroughResume : public testing::TestWithParam<ResumeCase> {};
 
-// A player saves and quits through the menu part way through a location (chapter 2) or a mini-game
-// (chapter 1's potion game); the program is started again in the same data folder and the player
-// continues: the location's progress (what is left in the chapter and in each location) or the
-// mini-game's board and points are as they were left, and the chapter then plays to its end.
+// A player saves and quits through the menu part way through a location (chapter 1 or 2) or a
+// mini-game (chapter 1's potion game); the program is started again in the same data folder and the
+// player continues: a location's chapter comes back on its map (the first chapter's too, not on the
+// how-to-play pages), with what is left in the chapter and in each location as it was left, a
+// mini-game with its board and points, and the chapter then plays to its end.
 TEST_P(PlayThroughResume, QuittingAndContinuingBringsTheGameBackWhereItWas) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   if (!fs::exists(kGeneratedSet + "/properties/resources.xml")) GTEST_SKIP() << "no generated asset set";
@@ -239,9 +240,12 @@ TEST_P(PlayThroughResume, QuittingAndContinuingBringsTheGameBackWhereItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Where, PlayThroughResume,
                          testing::Values(ResumeCase{"location:2", "chapter:2", "map", "chapter "},
+                                         ResumeCase{"location:1", "chapter:1", "map", "chapter "},
                                          ResumeCase{"minigame:1", "chapter:1", "mini-game", "mini-game "}),
                          [](const testing::TestParamInfo<ResumeCase>& theInfo) {
-                           return std::string(theInfo.param.mQuit[0] == 'l' ? "InALocation" : "InAMiniGame");
+                           const std::string aQuit = theInfo.param.mQuit;
+                           return std::string(aQuit[0] == 'l' ? "InALocation" : "InAMiniGame") + "OfChapter" +
+                                  aQuit.substr(aQuit.find(':') + 1);
                          });
 
 }  // namespace
