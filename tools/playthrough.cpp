@@ -8,6 +8,8 @@
 //   playthrough record DEMO LOG [--until=objects|chapter:N] [--shots=DIR] [--max-updates=N]
 //   playthrough replay DEMO LOG
 //
+// Relative paths are taken from the folder the tool was started in.
+//
 // The log's last lines name every file the run left in the data folder with a hash of its bytes.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -674,17 +676,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool isRecording = std::strcmp(argv[1], "record") == 0;
-  PlayerApp* anApp = new PlayerApp(isRecording, argv[3]);
+  // Paths are the user's, taken from the folder the tool was started in: the game works in its
+  // resources folder from its construction on, and the framework takes a relative demo name as one
+  // in the data folder.
+  const fs::path aStart = fs::current_path();
+  const auto User = [&aStart](const std::string& thePath) {
+    return (aStart / thePath).lexically_normal().string();
+  };
+  const std::string aDemo = User(argv[2]);
+  const std::string aLog = User(argv[3]);
+  PlayerApp* anApp = new PlayerApp(isRecording, aLog);
   for (int i = 4; i < argc; ++i) {
     const std::string anArg = argv[i];
     if (anArg.rfind("--until=", 0) == 0) anApp->mUntil = anArg.substr(8);
     if (anArg == "--start=map") anApp->mStartOnMap = true;
     if (anArg.rfind("--quit=", 0) == 0) anApp->mQuit = anArg.substr(7);
-    if (anArg.rfind("--shots=", 0) == 0) anApp->mShots = anArg.substr(8);
+    if (anArg.rfind("--shots=", 0) == 0) anApp->mShots = User(anArg.substr(8));
     if (anArg.rfind("--max-updates=", 0) == 0) anApp->mMaxUpdates = std::atoi(anArg.c_str() + 14);
   }
   // The program's own command line: the demo to record or to play.
-  anApp->SetCommandLine(std::string(isRecording ? "-record" : "-play") + " -demofile=\"" + argv[2] + "\"");
+  anApp->SetCommandLine(std::string(isRecording ? "-record" : "-play") + " -demofile=\"" + aDemo + "\"");
   anApp->Init();
   anApp->Start();
   anApp->Finish();
@@ -692,6 +703,6 @@ int main(int argc, char** argv) {
   const std::string aFolder = Tesk::GetAppDataFolder();
   // The profile and the saves are written as the application object goes.
   delete anApp;
-  LogFiles(aFolder, argv[3]);
+  LogFiles(aFolder, aLog);
   return aFailed ? 1 : 0;
 }

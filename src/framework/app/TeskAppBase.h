@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Buffer.h"
 #include "core/Common.h"
@@ -187,7 +188,8 @@ class TeskAppBase : public ButtonListener,
   // Virtual so that tests can stage display failures.
   virtual int InitDDInterface();
   // The per-user data folder (made when missing) and the preference store in it; when none can
-  // be made the run says so and keeps its preferences in memory.
+  // be made the run says so and keeps its preferences in memory. What dead writers left beside
+  // the preferences and mDataFolderSaves is cleared here, before anything can end the run.
   void ChooseAppDataFolder();
   void LoadResourceManifest();
   void ShowResourceError(bool doExit = false);
@@ -324,6 +326,9 @@ class TeskAppBase : public ButtonListener,
   TeskString mTitle;
   std::string mRegKey;
   std::string mChangeDirTo;
+  // The files the application writes in the data folder through a temporary file beside each
+  // (its saves, named as in that folder); the preferences are the framework's own.
+  std::vector<std::string> mDataFolderSaves;
   int32_t mBacklogHoldTime;
   int32_t mPreferredX;
   int32_t mPreferredY;

@@ -164,9 +164,11 @@ void TeskAppBase::ChooseAppDataFolder() {
   SetAppDataFolder(aFolder);
   const std::string aPreferences = GetAppDataFolder() + "Preferences.txt";
   CFPreferencesSetStorePath(aPreferences);
-  // A writer killed mid-write leaves its temporary file; a run that writes no preferences (a
-  // played demo, say) must still clear it, as every run does for the saves.
+  // A writer killed mid-write leaves its temporary file. Every run clears them, whether or not it
+  // writes that file itself, and here, before a demo that cannot be read or a folder that cannot
+  // be worked in ends it.
   RemoveDeadWritersFiles(aPreferences);
+  for (const std::string& aName : mDataFolderSaves) RemoveDeadWritersFiles(GetAppDataFolder() + aName);
 }
 
 MusicInterface* TeskAppBase::CreateMusicInterface(WindowRef theWindow) {

@@ -80,8 +80,14 @@ GameApp::GameApp()
   SetAutoEnforceCursor(true);
 
   s_languageUsing = 0;
-  // Read here, before the archive; a damaged table is told when Init starts.
+  // Read here, before the archive; a damaged table is told once the command line has said which
+  // resources folder the run works in.
   GameText::loadGameStrings(&m_stringTableDamage);
+  // A save killed mid-write leaves its temporary file beside the save; start-up clears what
+  // writers that died left there as soon as the data folder is known.
+  mDataFolderSaves.push_back(ProfileData::k_fileName);
+  for (int i = 0; i < ProfileData::k_maxProfiles; ++i)
+    mDataFolderSaves.push_back(StrFormat("%s%d", k_LOAD_FILE_STRING, i));
 
   mProductName = "The Vesper's Codex: Gloam Hollow";
   mProductVersion = "1.0";
@@ -156,18 +162,13 @@ void GameApp::dataFailure(const std::string& theText) {
   std::_Exit(1);
 }
 
-void GameApp::InitPropertiesHook() {
-  TeskAppBase::InitPropertiesHook();
-  // Every screen expects all its texts: without them the install is damaged, told before the
-  // data folder, the preferences or anything else of the run is touched.
-  if (!m_stringTableDamage.empty()) dataFailure(m_stringTableDamage);
-}
-
 void GameApp::DoParseCmdLine() {
   TeskAppBase::DoParseCmdLine();
-  if (!mChangeDirFromCmdLine) return;
-  // Nothing shows a text yet, so the texts of the first read can go.
-  GameText::loadGameStrings(&m_stringTableDamage, mChangeDirTo);
+  // With -changedir the named folder alone decides: its table replaces the build's, whatever
+  // that one holds. Nothing shows a text yet, so the texts of the first read can go.
+  if (mChangeDirFromCmdLine) GameText::loadGameStrings(&m_stringTableDamage, mChangeDirTo);
+  // Every screen expects all its texts: without them the install is damaged, told before the
+  // preferences, a demo or anything else of the run is read.
   if (!m_stringTableDamage.empty()) dataFailure(m_stringTableDamage);
 }
 
@@ -214,11 +215,6 @@ void GameApp::Init() {
     GameLog("%s: the file gives %lld images; the first %d are used", k_animsBlock,
             static_cast<long long>(aFileCount), k_numSharedImages);
 
-  // A save killed mid-write leaves its temporary file beside the save; every run clears what
-  // writers that died left there, whether or not it writes that save itself.
-  RemoveDeadWritersFiles(ProfileData::getProfilePath());
-  for (int i = 0; i < ProfileData::k_maxProfiles; ++i)
-    RemoveDeadWritersFiles(GetAppDataFolder() + StrFormat("%s%d", k_LOAD_FILE_STRING, i));
   m_profileData = new ProfileData();
   m_profileData->loadProfile();
 

@@ -37,10 +37,9 @@ class GameApp : public TeskAppBase {
   void LoadingThreadCompleted() override;
   void LoadingThreadProc() override;
   void Init() override;
-  // The first step of Init: a damaged string table ends the run here.
-  void InitPropertiesHook() override;
-  // With -changedir the run works in the named folder alone: its own string table replaces the
-  // one read at construction, and a damaged one ends the run before the preferences are touched.
+  // The run's string table is judged here, once the command line has said which resources
+  // folder the run works in: with -changedir the named folder's replaces the one read at
+  // construction. A damaged one ends the run before the preferences are read.
   void DoParseCmdLine() override;
   using TeskAppBase::SwitchScreenMode;
   void SwitchScreenMode(bool wantWindowed) override;

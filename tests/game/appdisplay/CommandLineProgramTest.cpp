@@ -1,9 +1,9 @@
 // The game's command-line options as the README gives them, run through the game binary on the
 // X display: plain -record and -play keep their demo in the data folder, a recording ended by a
 // signal plays back to its end and stops, a played demo sweeps what dead writers of the
-// preferences left, the screen saver takes three pointer moves sent
-// through the X server and ends at the fourth, and -changedir works in the folder it names
-// alone, or refuses one it cannot work in.
+// preferences left, and a run that ends at start-up what dead writers of the preferences and the
+// saves left, the screen saver takes three pointer moves sent through the X server and ends at the
+// fourth, and -changedir works in the folder it names alone, or refuses one it cannot work in.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +92,49 @@ TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWr
   EXPECT_EQ(TeskTest::ReadFile(aFolder + "Preferences.txt"), aPreferences);
 }
 
+// A run that ends at start-up without writing anything (a demo to play that is missing or is no
+// demo, a resources folder that does not exist) still clears what dead writers of the
+// preferences, the profile and the saves left beside them, and leaves those files as they were.
+TEST_F(CommandLineProgram, ARunEndedAtStartUpSweepsTheTemporaryFilesOfDeadWriters) {
+  const std::string aFolder = mData + kFolderInData;
+  const pid_t aDead = fork();
+  if (aDead == 0) _exit(0);
+  ASSERT_GT(aDead, 0);
+  waitpid(aDead, nullptr, 0);
+  const std::string aNoDemo = TeskTest::MakeTempDir("cmdline-early-demo") + "/notademo.dmo";
+  ASSERT_TRUE(TeskTest::WriteFile(aNoDemo, "not a demo"));
+  struct Case {
+    const char* mName;
+    std::string mOptions;
+    int mStatus;
+    std::string mSaid;
+  };
+  const Case kCases[] = {
+      {"a missing demo", "-play", 0, "Demo file not found: " + aFolder + "teskapp.dmo"},
+      {"a file that is no demo", "-play -demofile='" + aNoDemo + "'", 0, "Invalid demo file."},
+      {"no such resources folder", "-changedir='" + mData + "/absent'", 1,
+       "Cannot work in the resources folder " + mData + "/absent"},
+  };
+  const char* const kFiles[] = {"Preferences.txt", "profile.prof", "level.sav0", "level.sav3"};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mName);
+    fs::remove_all(mData);
+    fs::create_directories(aFolder);
+    for (const char* aFile : kFiles) {
+      ASSERT_TRUE(TeskTest::WriteFile(aFolder + aFile, std::string("the player's ") + aFile));
+      ASSERT_TRUE(TeskTest::WriteFile(aFolder + aFile + ".tmp" + std::to_string(aDead), "half a file"));
+    }
+    const ScriptRun aRun = RunGameScript(TeskTest::MakeTempDir("cmdline-early"), Environment(mResources),
+                                         "timeout 60 \"$GAME\" " + c.mOptions + "\n");
+    EXPECT_EQ(aRun.mStatus, c.mStatus) << aRun.mErrors;
+    EXPECT_NE(aRun.mErrors.find(c.mSaid), std::string::npos) << aRun.mErrors;
+    for (const char* aFile : kFiles) {
+      EXPECT_FALSE(fs::exists(aFolder + aFile + ".tmp" + std::to_string(aDead))) << aFile;
+      EXPECT_EQ(TeskTest::ReadFile(aFolder + aFile), std::string("the player's ") + aFile);
+    }
+  }
+}
+
 // A recording ended by Control+C or by a termination signal (a quit request, not a closed
 // window) plays back to the update where it ended, takes every command and ends by itself.
 TEST_F(CommandLineProgram, ARecordingEndedByASignalPlaysBackToItsEndAndStops) {
@@ -157,32 +200,44 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
   const std::string aNoTexts = TeskTest::MakeTempDir("cmdline-notexts");
   fs::copy(aWithArchive, aNoTexts, fs::copy_options::recursive);
   ASSERT_TRUE(fs::remove(aNoTexts + "/str.str"));
+  // And the other way round: the program's own folder holds a table cut short, which a folder
+  // named alone decides about.
+  const std::string aCutTexts = TeskTest::MakeTempDir("cmdline-cuttexts");
+  ASSERT_TRUE(GameTest::WriteGameResources(aCutTexts, &anError)) << anError;
+  const std::string aTable = TeskTest::ReadFile(aCutTexts + "/str.str");
+  ASSERT_TRUE(TeskTest::WriteFile(aCutTexts + "/str.str", aTable.substr(0, aTable.size() / 2)));
   struct Case {
     const char* mName;
-    std::string mFolder;
+    std::string mFolder;  // empty: no -changedir
     int mStatus;
     std::string mSaid;  // empty: nothing about the folder is said
+    std::string mOwn;   // the program's own resources folder; empty: the whole one
   };
   const Case kCases[] = {
       // The coin sound is not taken from the other folder's archive: start-up stops without it.
       {"no archive", aNamed, 1,
-       "-changedir: " + aNamed + " holds no main.pak; its own files are read, with no archive"},
-      {"its own archive", aWithArchive, 0, ""},
+       "-changedir: " + aNamed + " holds no main.pak; its own files are read, with no archive", ""},
+      {"its own archive", aWithArchive, 0, "", ""},
       {"its own archive, no string table", aNoTexts, 1,
-       "Failed to load string table: str.str (neither it nor _ENGLISH_str.str can be opened)"},
+       "Failed to load string table: str.str (neither it nor _ENGLISH_str.str can be opened)", ""},
+      {"its own archive, the program's table cut", aWithArchive, 0, "", aCutTexts},
+      {"no -changedir, the program's table cut", "", 1, "Failed to load string table: str.str (it ",
+       aCutTexts},
       {"no such folder", aNamed + "/absent", 1,
-       "Cannot work in the resources folder " + aNamed + "/absent: No such file or directory"},
+       "Cannot work in the resources folder " + aNamed + "/absent: No such file or directory", ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mName);
     fs::remove_all(mData);
-    const ScriptRun aRun =
-        RunGameScript(TeskTest::MakeTempDir("cmdline-changedir"), Environment(mResources),
-                      "TESK_RUN_SECONDS=1 timeout 60 \"$GAME\" -changedir='" + c.mFolder + "'\n");
+    const std::string anOption = c.mFolder.empty() ? "" : " -changedir='" + c.mFolder + "'";
+    const ScriptRun aRun = RunGameScript(TeskTest::MakeTempDir("cmdline-changedir"),
+                                         Environment(c.mOwn.empty() ? mResources : c.mOwn),
+                                         "TESK_RUN_SECONDS=1 timeout 60 \"$GAME\"" + anOption + "\n");
     EXPECT_EQ(aRun.mStatus, c.mStatus) << aRun.mErrors;
     if (c.mSaid.empty()) {
       EXPECT_EQ(aRun.mErrors.find("-changedir"), std::string::npos) << aRun.mErrors;
       EXPECT_EQ(aRun.mErrors.find("resources folder"), std::string::npos) << aRun.mErrors;
+      EXPECT_EQ(aRun.mErrors.find("Failed to load string table"), std::string::npos) << aRun.mErrors;
     } else {
       EXPECT_NE(aRun.mErrors.find(c.mSaid), std::string::npos) << aRun.mErrors;
     }
@@ -190,7 +245,7 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
       EXPECT_NE(aRun.mErrors.find("Failed to load sound: sounds/SFX_COIN"), std::string::npos)
           << aRun.mErrors;
     }
-    if (c.mFolder == aNamed + "/absent" || c.mFolder == aNoTexts) {
+    if (c.mStatus != 0 && c.mFolder != aNamed) {
       // Refused before anything is kept: not even the preferences.
       EXPECT_FALSE(fs::exists(mData + kFolderInData + "Preferences.txt")) << aRun.mErrors;
     }

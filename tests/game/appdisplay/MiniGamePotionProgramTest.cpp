@@ -256,7 +256,7 @@ TEST_F(PotionProgram, AResumedPotionSaveWithPointsPlayNeverKeepsIsRefusedAndAVal
   const std::string aKept = aLog.substr(aName, aLog.find(';', aName) - aName);
   EXPECT_EQ(TeskTest::ReadFile(aKept), aSave);
   EXPECT_EQ(aProfile->getLevelOn(), 1);
-  EXPECT_EQ(TeskTest::ReadFile(Tesk::ProfileData::getProfilePath()).size(), aProfileFile.size());
+  EXPECT_TRUE(TeskTest::ReadFile(Tesk::ProfileData::getProfilePath()) == aProfileFile);
   EXPECT_EQ(aProfile->getProfileName(), std::wstring(L"Player"));
   EXPECT_EQ(aGame->getGameType(), 2);
   EXPECT_EQ(aGame->m_target, 60);

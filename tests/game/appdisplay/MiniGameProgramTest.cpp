@@ -179,7 +179,7 @@ TEST_F(MiniGameProgram, AResumedChantSaveWithMorePartsThanTheChapterAsksIsRefuse
   EXPECT_EQ(TeskTest::ReadFile(aKept), aSave);
   EXPECT_EQ(aProfile->getLevelOn(), 2);
   EXPECT_EQ(std::wstring(aProfile->getProfileName()), L"Player");
-  EXPECT_EQ(TeskTest::ReadFile(Tesk::ProfileData::getProfilePath()).size(), aProfileFile.size());
+  EXPECT_TRUE(TeskTest::ReadFile(Tesk::ProfileData::getProfilePath()) == aProfileFile);
   EXPECT_EQ(aGame->getGameType(), 1);
   EXPECT_EQ(aGame->getNumberOfWordPartsToFind(), 4);
   EXPECT_TRUE(aProfile->getSaveInMinigame());

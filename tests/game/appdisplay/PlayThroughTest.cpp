@@ -35,16 +35,19 @@ struct ToolRun {
   std::string mErrors;
 };
 
-// Runs the tool with theArguments in a data folder of its own; the folder's files stay for the checks.
-ToolRun RunTool(const std::string& theScratch, const std::string& theData, const std::string& theArguments) {
+// Runs the tool with theArguments in a data folder of its own, started in theStart when it is
+// given; the folder's files stay for the checks.
+ToolRun RunTool(const std::string& theScratch, const std::string& theData, const std::string& theArguments,
+                const std::string& theStart = "") {
   const std::string aSuppressions = theScratch + "/lsan.supp";
   TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
   const std::string anErrors = theScratch + "/stderr.txt";
-  const std::string aCommand =
-      "SDL_AUDIODRIVER=dummy TESK_ALERTS=stderr DBUS_SESSION_BUS_ADDRESS=disabled "
-      "LSAN_OPTIONS=suppressions='" +
-      aSuppressions + "' XDG_DATA_HOME='" + theData + "' TESK_RESOURCES_DIR='" + kGeneratedSet +
-      "' timeout 240 '" + kTool + "' " + theArguments + " 2>'" + anErrors + "' >/dev/null";
+  const std::string aCommand = (theStart.empty() ? "" : "cd '" + theStart + "' && ") +
+                               "SDL_AUDIODRIVER=dummy TESK_ALERTS=stderr DBUS_SESSION_BUS_ADDRESS=disabled "
+                               "LSAN_OPTIONS=suppressions='" +
+                               aSuppressions + "' XDG_DATA_HOME='" + theData + "' TESK_RESOURCES_DIR='" +
+                               kGeneratedSet + "' timeout 240 '" + kTool + "' " + theArguments + " 2>'" +
+                               anErrors + "' >/dev/null";
   const int aResult = std::system(aCommand.c_str());
   ToolRun aRun;
   if (aResult != -1 && WIFEXITED(aResult)) aRun.mStatus = WEXITSTATUS(aResult);
@@ -191,6 +194,43 @@ TEST(PlayThrough, TheGameItselfPlaysTheScriptedPlayersDemoBackToTheSameFiles) {
   }
 }
 
+// The tool's paths given relative to the folder it was started in (a scratch folder, neither the
+// resources nor the data folder) are that folder's: the demo, the log and the shots, when recording
+// and when replaying.
+TEST(PlayThrough, RelativePathsAreTakenFromTheFolderTheToolWasStartedIn) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  if (!fs::exists(kGeneratedSet + "/properties/resources.xml")) GTEST_SKIP() << "no generated asset set";
+  const std::string aScratch = TeskTest::MakeTempDir("playthrough-relative");
+  fs::create_directories(aScratch + "/start/relative-runs");
+  // As the tool sees it from there.
+  const std::string aStart = fs::canonical(aScratch + "/start").string();
+  // Until the first chapter begins: the title, a new player named and a new game chosen.
+  const ToolRun aRecorded = RunTool(
+      aScratch, TeskTest::MakeTempDir("playthrough-relative-record"),
+      "record relative-runs/new.dmo relative-runs/recorded.log --until=chapter:0 --shots=relative-runs/shots",
+      aStart);
+  ASSERT_EQ(aRecorded.mStatus, 0) << aRecorded.mErrors;
+  EXPECT_NE(aRecorded.mErrors.find("demo: recorded " + aStart + "/relative-runs/new.dmo: "),
+            std::string::npos)
+      << aRecorded.mErrors;
+  EXPECT_TRUE(fs::exists(aStart + "/relative-runs/shots/title.png"));
+  const std::string aLog = TeskTest::ReadFile(aStart + "/relative-runs/recorded.log");
+  EXPECT_NE(aLog.find("file profile.prof "), std::string::npos) << aLog;
+
+  const std::string aData = TeskTest::MakeTempDir("playthrough-relative-replay");
+  const ToolRun aPlayed =
+      RunTool(aScratch, aData, "replay relative-runs/new.dmo relative-runs/played.log", aStart);
+  ASSERT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;
+  EXPECT_NE(aPlayed.mErrors.find("demo: played " + aStart + "/relative-runs/new.dmo: "), std::string::npos)
+      << aPlayed.mErrors;
+  EXPECT_EQ(TeskTest::ReadFile(aStart + "/relative-runs/played.log"), aLog);
+  // Nothing went where the game works or keeps its files; what did goes, so that the generated set
+  // stays as it was made.
+  EXPECT_FALSE(fs::exists(aData + "/Orvo Soft Games/GloamHollow/relative-runs"));
+  EXPECT_FALSE(fs::exists(kGeneratedSet + "/relative-runs"));
+  fs::remove_all(kGeneratedSet + "/relative-runs");
+}
+
 // The key line ("playthrough: resume key (theWhere): ...") a run wrote, from theFrom on.
 std::string ResumeKey(const std::string& theErrors, const std::string& theWhere,
                       const std::string& theFrom = "") {
@@ -208,10 +248,11 @@ struct ResumeCase {
 
 class PlayThroughResume : public testing::TestWithParam<ResumeCase> {};
 
-// A player saves and quits through the menu part way through a location (chapter 2) or a mini-game
-// (chapter 1's potion game); the program is started again in the same data folder and the player
-// continues: the location's progress (what is left in the chapter and in each location) or the
-// mini-game's board and points are as they were left, and the chapter then plays to its end.
+// A player saves and quits through the menu part way through a location (chapter 1 or 2) or a
+// mini-game (chapter 1's potion game); the program is started again in the same data folder and the
+// player continues: a location's chapter comes back on its map (the first chapter's too, not on the
+// how-to-play pages), with what is left in the chapter and in each location as it was left, a
+// mini-game with its board and points, and the chapter then plays to its end.
 TEST_P(PlayThroughResume, QuittingAndContinuingBringsTheGameBackWhereItWas) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   if (!fs::exists(kGeneratedSet + "/properties/resources.xml")) GTEST_SKIP() << "no generated asset set";
@@ -239,9 +280,12 @@ TEST_P(PlayThroughResume, QuittingAndContinuingBringsTheGameBackWhereItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Where, PlayThroughResume,
                          testing::Values(ResumeCase{"location:2", "chapter:2", "map", "chapter "},
+                                         ResumeCase{"location:1", "chapter:1", "map", "chapter "},
                                          ResumeCase{"minigame:1", "chapter:1", "mini-game", "mini-game "}),
                          [](const testing::TestParamInfo<ResumeCase>& theInfo) {
-                           return std::string(theInfo.param.mQuit[0] == 'l' ? "InALocation" : "InAMiniGame");
+                           const std::string aQuit = theInfo.param.mQuit;
+                           return std::string(aQuit[0] == 'l' ? "InALocation" : "InAMiniGame") + "OfChapter" +
+                                  aQuit.substr(aQuit.find(':') + 1);
                          });
 
 }  // namespace
