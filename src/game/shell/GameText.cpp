@@ -109,9 +109,11 @@ RecordRead ReadRecord(FILE* theFile, wchar_t** theText) {
   return RecordRead::Whole;
 }
 
-// Every null text becomes the empty text; says which records the table did not have.
-void FillMissing(int theRecordsRead, const char* theFileName) {
-  if (theFileName == nullptr) {
+// Every null text becomes the empty text; with isTold, says which records the table did not have.
+void FillMissing(int theRecordsRead, const char* theFileName, bool isTold) {
+  if (!isTold) {
+    // The caller has the damage back, and tells it if the table is the one the run uses.
+  } else if (theFileName == nullptr) {
     const char* aLanguageTable = GameText::languageTableName(Tesk::TeskAppBase::s_languageUsing);
     Tesk::GameLog("string table: neither str.str nor %s opens; the texts not loaded are empty",
                   aLanguageTable ? aLanguageTable : "a language table");
@@ -180,7 +182,7 @@ bool loadGameStrings(std::string* theDamage, const std::string& theFolder) {
       *theDamage = "Failed to load string table: str.str";
       if (aFileName != nullptr) *theDamage += std::string(" (neither it nor ") + aFileName + " can be opened)";
     }
-    FillMissing(0, nullptr);
+    FillMissing(0, nullptr, theDamage == nullptr);
     checkFormats();
     return false;
   }
@@ -223,7 +225,7 @@ bool loadGameStrings(std::string* theDamage, const std::string& theFolder) {
 
   // The texts of the last load go only now that nothing points at them.
   Store().swap(aStore);
-  FillMissing(aRead, aFileName);
+  FillMissing(aRead, aFileName, theDamage == nullptr);
   checkFormats();
   if (theDamage != nullptr && aLast == RecordRead::Cut)
     *theDamage = Tesk::StrFormat("Failed to load string table: %s (it ends inside record %d)", aFileName, aRead + 1);

@@ -16,8 +16,8 @@ namespace GameText {
 // Reads the table; false when no table file opens (the texts keep what they had, null ones
 // becoming empty). Texts read by an earlier call are released. A table that cannot be opened,
 // ends inside a record or holds fewer than the required records is a damaged install:
-// *theDamage (when given) then says so, naming the file; it is emptied for a whole table, with
-// or without the optional last record. The files are looked for in theFolder when it is given,
+// *theDamage (when given) then says so, naming the file, and nothing is logged of it; it is
+// emptied for a whole table, with or without the optional last record. The files are looked for in theFolder when it is given,
 // and in that folder alone; else in the working folder, then the resources folder.
 bool loadGameStrings(std::string* theDamage = nullptr, const std::string& theFolder = std::string());
 

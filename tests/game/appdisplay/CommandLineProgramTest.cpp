@@ -238,6 +238,8 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
       EXPECT_EQ(aRun.mErrors.find("-changedir"), std::string::npos) << aRun.mErrors;
       EXPECT_EQ(aRun.mErrors.find("resources folder"), std::string::npos) << aRun.mErrors;
       EXPECT_EQ(aRun.mErrors.find("Failed to load string table"), std::string::npos) << aRun.mErrors;
+      // Nor is a table the run does not use spoken of.
+      EXPECT_EQ(aRun.mErrors.find("string table:"), std::string::npos) << aRun.mErrors;
     } else {
       EXPECT_NE(aRun.mErrors.find(c.mSaid), std::string::npos) << aRun.mErrors;
     }

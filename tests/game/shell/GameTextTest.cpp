@@ -215,6 +215,8 @@ TEST_F(GameTextTest, AMissingCutOrShortTableIsDamageNamingTheFile) {
       EXPECT_EQ(aDamage, "") << aLog;
     } else {
       EXPECT_EQ(aDamage.rfind(c.damage, 0), 0u) << aDamage;
+      // Told by the caller, once, if the run uses this table.
+      EXPECT_EQ(aLog.find("; the texts"), std::string::npos) << aLog;
     }
     // Whatever the table, no text is left null for a screen to meet.
     for (wchar_t* aText : AllTexts()) ASSERT_NE(aText, nullptr);
