@@ -94,13 +94,11 @@ int OfferLevel(const ProfileRecord& r) { return std::min<int>(r.mLevelOn, k_numL
 
 uint64_t CoinSetOf(const ProfileRecord& r) { return uint64_t{r.mCoins[1]} << 32 | r.mCoins[0]; }
 
-// The coins the levels up to theLevel put out: each location's coins sit at the bits after those
-// of the location ids before it, as the play scene numbers them.
+// The coins the levels up to theLevel put out, at the bits the play scene takes them into.
 uint64_t OfferedCoins(int theLevel) {
   uint64_t aBits = 0;
-  uint32_t aBase = 0;
   for (int anId = 1; anId <= k_maxLocations; ++anId) {
-    aBase += k_coinsPerLevel[anId - 1];
+    const int aBase = coinBitBase(anId);
     for (int aCoin = 0; aCoin < 3; ++aCoin)
       if (isCoinAvailable(theLevel, anId, aCoin) && aBase + aCoin < 64) aBits |= uint64_t{1} << (aBase + aCoin);
   }
