@@ -88,6 +88,11 @@ int DifficultyOf(const ProfileRecord& r) {
   return static_cast<int>(FieldOf(r.mFlags, ProfileRecord::k_difficultyMask, ProfileRecord::k_difficultyShift));
 }
 
+// The clock the record's level starts with at its difficulty; 0 for no level.
+int32_t LevelAllowance(const ProfileRecord& r) {
+  return static_cast<int32_t>(levelTimeAllowed(r.mLevelOn, DifficultyOf(r)));
+}
+
 // The level whose offers the record's pickups came from; past the last level (only kept once the
 // game is ended) offers what the last one does.
 int OfferLevel(const ProfileRecord& r) { return std::min<int>(r.mLevelOn, k_numLevels); }
@@ -180,14 +185,8 @@ const RecordField k_recordFields[] = {
     {"reveal charges used", "charges 0-4", [](const ProfileRecord& r) { return r.mHintsUsed >> 5 == 0; }, nullptr,
      ""},
     {"level timer", "0 to its level's allowance",
-     [](const ProfileRecord& r) {
-       return r.mLevelTimer >= 0 &&
-              static_cast<uint32_t>(r.mLevelTimer) <= levelTimeAllowed(r.mLevelOn, DifficultyOf(r));
-     },
-     [](ProfileRecord& r) {
-       r.mLevelTimer = std::clamp<int32_t>(
-           r.mLevelTimer, 0, static_cast<int32_t>(levelTimeAllowed(r.mLevelOn, DifficultyOf(r))));
-     },
+     [](const ProfileRecord& r) { return r.mLevelTimer >= 0 && r.mLevelTimer <= LevelAllowance(r); },
+     [](ProfileRecord& r) { r.mLevelTimer = std::clamp<int32_t>(r.mLevelTimer, 0, LevelAllowance(r)); },
      "the clock is brought within it"},
     {"repel charge", "0.0-1.0", [](const ProfileRecord& r) { return r.mRepelCharge >= 0.0f && r.mRepelCharge <= 1.0f; },
      [](ProfileRecord& r) { r.mRepelCharge = ClampLoaded(r.mRepelCharge, 1.0f); }, "it is brought within"},
@@ -619,6 +618,8 @@ void ProfileData::startNewGame(int theDifficulty) {
   r.mLevelGrade = 0.0f;
   r.mTotalGameTime = 0;
   r.mNumMisPresses = 0;
+  // The first chapter's clock, as loading it gives it: the last game's may be more than it allows.
+  r.mLevelTimer = LevelAllowance(r);
   for (int i = 0; i < 4; ++i) {
     int anId;
     bool isTaken;
@@ -643,7 +644,8 @@ void ProfileData::setNewLevel(unsigned theLevelTime, int theNumHints, float theR
 
 void ProfileData::update() {
   ProfileRecord& r = current();
-  if ((r.mFlags & ProfileRecord::k_difficultyMask) != 0 && r.mLevelTimer > INT32_MIN) r.mLevelTimer -= 1;
+  // The clock stops at 0, where the screens end the chapter.
+  if ((r.mFlags & ProfileRecord::k_difficultyMask) != 0 && r.mLevelTimer > 0) r.mLevelTimer -= 1;
   r.mRepelCharge = std::min(r.mRepelCharge + k_repelRefillPerUpdate, 1.0f);
 }
 
@@ -773,7 +775,13 @@ void ProfileData::increaseRepelCount() {
 int ProfileData::getLevelOn() { return current().mLevelOn; }
 
 void ProfileData::advanceLevelOn() {
-  if (current().mLevelOn < UINT8_MAX) ++current().mLevelOn;
+  ProfileRecord& r = current();
+  // No chapter follows the last.
+  if (r.mLevelOn >= k_numLevels) return;
+  ++r.mLevelOn;
+  // The next chapter's own clock, as loading it gives it: what was left of the last chapter may
+  // be more than this one allows.
+  r.mLevelTimer = LevelAllowance(r);
 }
 
 bool ProfileData::isHintAvailable(int theCharge) {
@@ -787,8 +795,9 @@ void ProfileData::levelHintUsed(int theCharge) {
 int ProfileData::getLevelTimer() { return current().mLevelTimer; }
 
 void ProfileData::adjustLevelTimer(int theDelta) {
+  // A penalty larger than what is left empties the clock: the chapter is lost at 0 all the same.
   const int64_t aTimer = int64_t{current().mLevelTimer} + theDelta;
-  current().mLevelTimer = static_cast<int32_t>(std::clamp<int64_t>(aTimer, INT32_MIN, INT32_MAX));
+  current().mLevelTimer = static_cast<int32_t>(std::clamp<int64_t>(aTimer, 0, INT32_MAX));
 }
 
 float ProfileData::getRepelCharge() { return current().mRepelCharge; }

@@ -14,6 +14,7 @@
 #include "core/ByteWriter.h"
 #include "core/Common.h"
 #include "core/MTRand.h"
+#include "game/play/LevelTables.h"
 #include "game/shell/ProfileData.h"
 #include "platform/corefoundation/PreferencesFile.h"
 #include "support/TestTemp.h"
@@ -443,6 +444,54 @@ TEST_F(ProfileDataTest, ALoadedClockTotalTimeOrWandOutsideWhatPlayCanReachIsClam
   }
 }
 
+// Each chapter's results as the click on them leaves the profile (its time added, the next
+// chapter, no save), at every difficulty and with the whole clock left or most of it used, and a
+// new game begun over a finished one's clock: what is saved loads at the next start as it was,
+// with nothing to say, and the clock is the chapter's own.
+TEST_F(ProfileDataTest, TheClockPlayLeavesBetweenChaptersIsOneTheNextStartTakes) {
+  for (int aDifficulty = 0; aDifficulty <= 2; ++aDifficulty) {
+    for (int aChapter = 1; aChapter <= 12; ++aChapter) {
+      for (int aUpdates : {0, 40000}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << aDifficulty << ", chapter " << aChapter << ", "
+                                        << aUpdates << " updates");
+        ProfileData aData;
+        aData.setProfileName(L"Wren");
+        SRand(3);
+        aData.startNewGame(aDifficulty);
+        while (aData.getLevelOn() < aChapter) aData.advanceLevelOn();
+        // As loading the chapter starts it.
+        const uint32_t aTotal = levelTimeAllowed(aChapter, aDifficulty);
+        aData.setNewLevel(aTotal, static_cast<int>(k_levelMaxHints[aChapter]), 1.0f);
+        for (int i = 0; i < aUpdates; ++i) aData.update();
+        aData.updateAvgGrade();
+        const uint32_t aTaken = aTotal - static_cast<uint32_t>(aData.getLevelTimer());
+        aData.updateGameTotalTime(static_cast<int>(aTaken / 100));
+        aData.advanceLevelOn();
+        aData.setHasSaveFile(false);
+        aData.setSaveInMinigame(false);
+        ASSERT_TRUE(aData.saveProfile());
+        EXPECT_EQ(aData.getLevelTimer(), static_cast<int>(levelTimeAllowed(aChapter + 1, aDifficulty)));
+
+        ProfileData aNext;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(aNext.loadProfile());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(aNext.toFileBytes(), aData.toFileBytes());
+
+        // A new game over this one, saved before its first chapter is loaded (closed during the
+        // story): the first chapter's clock at its own difficulty.
+        aNext.startNewGame(2 - aDifficulty);
+        ASSERT_TRUE(aNext.saveProfile());
+        EXPECT_EQ(aNext.getLevelTimer(), static_cast<int>(levelTimeAllowed(1, 2 - aDifficulty)));
+        ProfileData aNewGame;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(aNewGame.loadProfile());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      }
+    }
+  }
+}
+
 TEST_F(ProfileDataTest, AProcessKilledWhileSavingLeavesThePreviousFile) {
   ProfileData aData;
   aData.setProfileName(L"Before");
@@ -544,12 +593,12 @@ TEST_F(ProfileDataTest, ANewGameResetsProgressAndDrawsFourDistinctRunestones) {
   EXPECT_EQ(aData.getTotalGameTime(), 0);
   EXPECT_EQ(aData.getNumMisPresses(), 0);
   EXPECT_FALSE(aData.getSaveInMinigame());
+  EXPECT_EQ(aData.getLevelTimer(), 84000);  // the first chapter's clock at the hardest difficulty
   // Left as they were:
   EXPECT_EQ(std::wstring(aData.getProfileName()), L"Wren");
   EXPECT_TRUE(aData.getDistractionsOff());
   EXPECT_EQ(aData.getWandUsing(), 2);
   EXPECT_EQ(aData.getMapUsing(), 1);
-  EXPECT_EQ(aData.getLevelTimer(), 112345);
   EXPECT_EQ(aData.getRepelCharge(), 0.75f);
   EXPECT_TRUE(aData.getLevelGradePlusDisplayed());
 }
@@ -599,7 +648,7 @@ TEST_F(ProfileDataTest, UpdatesRunTheTimedClockAndRefillTheRepelCharge) {
   }
   EXPECT_GE(anUpdates, 17990);
   EXPECT_LE(anUpdates, 18100);
-  EXPECT_EQ(aData.getLevelTimer(), 1000 - anUpdates);  // no lower bound here
+  EXPECT_EQ(aData.getLevelTimer(), 0);  // the clock stops at 0
   aData.update();
   EXPECT_EQ(aData.getRepelCharge(), 1.0f);
   EXPECT_FLOAT_EQ(aData.getRepelChargePressPowerUsed(), 0.98f);

@@ -221,9 +221,9 @@ TEST_F(ProfileFieldsTest, CountersLoadedAtTheirTopDoNotWrapOnTheNextStep) {
   EXPECT_EQ(aData.getTotalGameTime(), INT_MAX);
   aData.adjustLevelTimer(INT_MIN);
   aData.adjustLevelTimer(INT_MIN);
-  EXPECT_EQ(aData.getLevelTimer(), INT_MIN);
+  EXPECT_EQ(aData.getLevelTimer(), 0);
   aData.update();  // the timed clock runs down no further
-  EXPECT_EQ(aData.getLevelTimer(), INT_MIN);
+  EXPECT_EQ(aData.getLevelTimer(), 0);
   for (int i = 0; i < 20; ++i) {
     aData.setRepelEvilSpellBlock(static_cast<unsigned>(i % 13));
     aData.increaseRepelCount();
@@ -232,5 +232,5 @@ TEST_F(ProfileFieldsTest, CountersLoadedAtTheirTopDoNotWrapOnTheNextStep) {
   aData.setCoinBlock(9);  // taken already: the count stays
   EXPECT_EQ(aData.getCointTotal(), 1);
   for (int i = 0; i < 300; ++i) aData.advanceLevelOn();
-  EXPECT_EQ(aData.getLevelOn(), 255);
+  EXPECT_EQ(aData.getLevelOn(), 13);  // the last chapter
 }
