@@ -136,6 +136,12 @@ TEST_F(ProfileFieldsTest, EachFieldTakesWhatPlayWritesAndRefusesOrBringsBackTheR
       {p1, "save in mini-game flag", {{R + 81, 1, 0}, {R + 82, 1, 0}}, {{R + 81, 1, 0}, {R + 82, 1, 1}},
        Outside::Clamped},
       {p1, "level", {Level(13), {R + 68, 4, 0}}, {Level(14)}, Outside::Clamped},
+      // Ended at the last chapter, and with its coins, pickups and drawn runestones at level 0:
+      // the game ends at the first level all of them fit.
+      {p1, "level", {Flags(k_flags ^ 1u), Level(13), {R + 68, 4, 0}}, {Level(14)}, Outside::Clamped},
+      {p1, "level", {}, {Level(0)}, Outside::Clamped},
+      {p1, "level", {{R + 52, 4, 0}, Flags(k_flags - 2), {R + 48, 2, 0}, {R + 65, 1, 0}}, {Level(0)},
+       Outside::Clamped},
       {p1, "level timer", {{R + 68, 4, 132000}}, {{R + 68, 4, 132001}}, Outside::Clamped},
       {p1, "level timer", {{R + 68, 4, 0}}, {{R + 68, 4, static_cast<uint32_t>(-1)}}, Outside::Clamped},
       {p1, "repel charge", {{R + 72, 4, Bits(1.0f)}}, {{R + 72, 4, Bits(k_overOne)}}, Outside::Clamped},
