@@ -38,10 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize) {
   const std::string aWritten = aData.toFileBytes();
   Tesk::ProfileData aBack;
   if (!aBack.fromFileBytes(aWritten, &anError) || aBack.toFileBytes() != aWritten) std::abort();
-  // What play can reach: a clock within its level's allowance, a total within the whole game's,
-  // one of the three wands.
+  // What play can reach: a level of the game, a clock within its level's allowance, a total within
+  // the whole game's, one of the three wands.
   for (int i = 0; i < 4; ++i) {
     aData.setProfileUsing(i);
+    if (aData.getLevelOn() > k_numLevels || (aData.doesLevelDataExist() && aData.getLevelOn() < 1)) std::abort();
     const int anAllowed = static_cast<int>(levelTimeAllowed(aData.getLevelOn(), aData.getDifficultyLevel()));
     if (aData.getLevelTimer() < 0 || aData.getLevelTimer() > anAllowed || aData.getTotalGameTime() < 0 ||
         aData.getTotalGameTime() > 19980 || aData.getWandUsing() > 2)

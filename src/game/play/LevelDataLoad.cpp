@@ -323,8 +323,7 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
 
   theLocation.m_background.reset(makeImage(aDecoded[0].get()));
   if (theLocation.m_background == nullptr) return fail("no application to make the location's images");
-  theLocation.m_coinBitBase = 0;
-  for (int i = 0; i < theLocationId; ++i) theLocation.m_coinBitBase += k_coinsPerLevel[i];
+  theLocation.m_coinBitBase = static_cast<uint32_t>(coinBitBase(theLocationId));
   theLocation.m_numObjects = 0;
   theLocation.m_numCoins = 0;
   theWork.clear();

@@ -68,3 +68,10 @@ bool isCoinAvailable(int theLevel, int theLocationId, int theCoinIndex) {
   if (theCoinIndex < 0 || theCoinIndex > 2) return false;
   return theLevel >= k_coinAvailableFromLevel[theLocationId - 1][theCoinIndex];
 }
+
+int coinBitBase(int theLocationId) {
+  // Past the coins of every location up to and including this one: bits 0-2 are never used.
+  int aBase = 0;
+  for (int i = 0; i < theLocationId && i <= k_numLevels; ++i) aBase += k_coinsPerLevel[i];
+  return aBase;
+}

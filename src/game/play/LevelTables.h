@@ -33,6 +33,9 @@ extern const uint8_t k_coinAvailableFromLevel[k_maxLocations][3];
 int numberOfLocationsOnLevel(int theLevel);
 bool isRepelAvailable(int theLevel, int theLocationId);
 bool isCoinAvailable(int theLevel, int theLocationId, int theCoinIndex);
+// The bit of a profile's coin set that holds coin 0 of location theLocationId (1-12); its other
+// coins follow it. The play scene and the profile reader both number the coins by it.
+int coinBitBase(int theLocationId);
 // Whether theLevel indexes the per-level tables (1-13).
 bool isValidLevel(int theLevel);
 // The clock a level starts with at theDifficulty (2 the hardest), in hundredths; 0 for a level

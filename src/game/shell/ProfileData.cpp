@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
@@ -88,19 +89,22 @@ int DifficultyOf(const ProfileRecord& r) {
   return static_cast<int>(FieldOf(r.mFlags, ProfileRecord::k_difficultyMask, ProfileRecord::k_difficultyShift));
 }
 
-// The level whose offers the record's pickups came from; past the last level (only kept once the
-// game is ended) offers what the last one does.
+// The clock the record's level starts with at its difficulty; 0 for no level.
+int32_t LevelAllowance(const ProfileRecord& r) {
+  return static_cast<int32_t>(levelTimeAllowed(r.mLevelOn, DifficultyOf(r)));
+}
+
+// The level whose offers the record's pickups came from; a level past the last (kept only by a
+// record that no level explains, which a later row refuses) offers what the last one does.
 int OfferLevel(const ProfileRecord& r) { return std::min<int>(r.mLevelOn, k_numLevels); }
 
 uint64_t CoinSetOf(const ProfileRecord& r) { return uint64_t{r.mCoins[1]} << 32 | r.mCoins[0]; }
 
-// The coins the levels up to theLevel put out: each location's coins sit at the bits after those
-// of the location ids before it, as the play scene numbers them.
+// The coins the levels up to theLevel put out, at the bits the play scene takes them into.
 uint64_t OfferedCoins(int theLevel) {
   uint64_t aBits = 0;
-  uint32_t aBase = 0;
   for (int anId = 1; anId <= k_maxLocations; ++anId) {
-    aBase += k_coinsPerLevel[anId - 1];
+    const int aBase = coinBitBase(anId);
     for (int aCoin = 0; aCoin < 3; ++aCoin)
       if (isCoinAvailable(theLevel, anId, aCoin) && aBase + aCoin < 64) aBits |= uint64_t{1} << (aBase + aCoin);
   }
@@ -136,7 +140,8 @@ bool RunestonesHold(const ProfileRecord& r) {
 // finished, to a deleted profile (name cleared, the rest kept). The older layout's fields land in
 // the same records and go through the same rows. A row with a clamp brings an outside value back
 // to a safe one, progress kept; a row without one refuses the file. Rows run in order, so a
-// clamp may lean on the rows before it.
+// clamp may lean on the rows before it, and a clamp whose field later rows judge by leaves a
+// value those rows take.
 template <typename T>
 struct Field {
   const char* mField;  // as the messages name it
@@ -149,20 +154,40 @@ using RecordField = Field<ProfileRecord>;
 using HeaderField = Field<ProfileHeader>;
 using RankField = Field<RankRecord>;
 
+// Runs the rows from theRow to theEnd over theValue in order: false at the first row outside
+// whose value has no clamp, with the refusal in *theError. Each clamp applied is logged naming
+// theWhose; a trial (theWhose null) logs nothing.
+template <typename T>
+bool RunRows(const Field<T>* theRow, const Field<T>* theEnd, T& theValue, const char* theWhose,
+             std::string* theError) {
+  for (; theRow != theEnd; ++theRow) {
+    const Field<T>& f = *theRow;
+    if (f.mHolds(theValue)) continue;
+    if (f.mClamp == nullptr) {
+      if (theError != nullptr && theWhose != nullptr)
+        *theError = StrFormat("%s %s holds a value play never writes (%s)", theWhose, f.mField, f.mRule);
+      return false;
+    }
+    f.mClamp(theValue);
+    if (theWhose != nullptr)
+      GameLog("profile.prof: %s %s was outside %s; %s", theWhose, f.mField, f.mRule, f.mNote);
+  }
+  return true;
+}
+
+void EndGameAtFittingLevel(ProfileRecord& r);
+
 const RecordField k_recordFields[] = {
     {"name", "11 units ending in 0", [](const ProfileRecord& r) { return r.mName[ProfileRecord::k_nameUnits - 1] == 0; },
      [](ProfileRecord& r) { r.mName[ProfileRecord::k_nameUnits - 1] = 0; }, "its last unit ends it"},
     {"flags word", "bits 0-16 (17-31 unused)", [](const ProfileRecord& r) { return r.mFlags >> 17 == 0; }, nullptr,
      ""},
     {"difficulty", "0-2", [](const ProfileRecord& r) { return DifficultyOf(r) <= 2; }, nullptr, ""},
-    {"level", "1-13 while a game is in progress, 0 before a first game",
-     [](const ProfileRecord& r) { return !IsInProgress(r) || isValidLevel(r.mLevelOn); },
-     [](ProfileRecord& r) {
-       r.mFlags &= ~ProfileRecord::k_flagGameInProgress;
-       r.mHasSaveFile = 0;
-       r.mSaveInMinigame = 0;
+    {"level", "1-13 while a game is in progress, else 0-13 (0 before a first game)",
+     [](const ProfileRecord& r) {
+       return IsInProgress(r) ? isValidLevel(r.mLevelOn) : r.mLevelOn <= k_numLevels;
      },
-     "its game is ended"},
+     EndGameAtFittingLevel, "its game is ended at the first level the rest of the record fits"},
     {"coin set", "only coins that the levels up to its own put out",
      [](const ProfileRecord& r) { return (CoinSetOf(r) & ~OfferedCoins(OfferLevel(r))) == 0; }, nullptr, ""},
     {"coin count", "the number of coins in its coin set",
@@ -182,14 +207,8 @@ const RecordField k_recordFields[] = {
     {"reveal charges used", "charges 0-4", [](const ProfileRecord& r) { return r.mHintsUsed >> 5 == 0; }, nullptr,
      ""},
     {"level timer", "0 to its level's allowance",
-     [](const ProfileRecord& r) {
-       return r.mLevelTimer >= 0 &&
-              static_cast<uint32_t>(r.mLevelTimer) <= levelTimeAllowed(r.mLevelOn, DifficultyOf(r));
-     },
-     [](ProfileRecord& r) {
-       r.mLevelTimer = std::clamp<int32_t>(
-           r.mLevelTimer, 0, static_cast<int32_t>(levelTimeAllowed(r.mLevelOn, DifficultyOf(r))));
-     },
+     [](const ProfileRecord& r) { return r.mLevelTimer >= 0 && r.mLevelTimer <= LevelAllowance(r); },
+     [](ProfileRecord& r) { r.mLevelTimer = std::clamp<int32_t>(r.mLevelTimer, 0, LevelAllowance(r)); },
      "the clock is brought within it"},
     {"repel charge", "0.0-1.0", [](const ProfileRecord& r) { return r.mRepelCharge >= 0.0f && r.mRepelCharge <= 1.0f; },
      [](ProfileRecord& r) { r.mRepelCharge = ClampLoaded(r.mRepelCharge, 1.0f); }, "it is brought within"},
@@ -245,21 +264,30 @@ const RankField k_rankFields[] = {
     {"difficulty", "0-2", [](const RankRecord& r) { return r.mDifficulty <= 2; }, nullptr, ""},
 };
 
-// Runs theRows over theValue in order: false, with the refusal in *theError, at the first row
-// outside whose value has no clamp.
+// The level's clamp. The coins, pickups, runestones and clock are judged by the level, so a
+// level play cannot have left is replaced by the first from 0 up at which the rows after the
+// level's take the rest of the record (as they would clamp it). A record no level explains keeps
+// its level, and the later row that no level satisfies refuses it.
+void EndGameAtFittingLevel(ProfileRecord& r) {
+  r.mFlags &= ~ProfileRecord::k_flagGameInProgress;
+  r.mHasSaveFile = 0;
+  r.mSaveInMinigame = 0;
+  const RecordField* anAfter = std::begin(k_recordFields);
+  while (anAfter->mClamp != EndGameAtFittingLevel) ++anAfter;
+  ++anAfter;
+  for (int aLevel = 0; aLevel <= k_numLevels; ++aLevel) {
+    ProfileRecord aTrial = r;
+    aTrial.mLevelOn = static_cast<uint8_t>(aLevel);
+    if (RunRows(anAfter, std::end(k_recordFields), aTrial, nullptr, nullptr)) {
+      r.mLevelOn = static_cast<uint8_t>(aLevel);
+      return;
+    }
+  }
+}
+
 template <typename T, size_t N>
 bool CheckRows(const Field<T> (&theRows)[N], T& theValue, const std::string& theWhose, std::string* theError) {
-  for (const Field<T>& f : theRows) {
-    if (f.mHolds(theValue)) continue;
-    if (f.mClamp == nullptr) {
-      if (theError != nullptr)
-        *theError = StrFormat("%s %s holds a value play never writes (%s)", theWhose.c_str(), f.mField, f.mRule);
-      return false;
-    }
-    f.mClamp(theValue);
-    GameLog("profile.prof: %s %s was outside %s; %s", theWhose.c_str(), f.mField, f.mRule, f.mNote);
-  }
-  return true;
+  return RunRows(std::begin(theRows), std::end(theRows), theValue, theWhose.c_str(), theError);
 }
 
 }  // namespace
@@ -621,6 +649,8 @@ void ProfileData::startNewGame(int theDifficulty) {
   r.mLevelGrade = 0.0f;
   r.mTotalGameTime = 0;
   r.mNumMisPresses = 0;
+  // The first chapter's clock, as loading it gives it: the last game's may be more than it allows.
+  r.mLevelTimer = LevelAllowance(r);
   for (int i = 0; i < 4; ++i) {
     int anId;
     bool isTaken;
@@ -645,7 +675,8 @@ void ProfileData::setNewLevel(unsigned theLevelTime, int theNumHints, float theR
 
 void ProfileData::update() {
   ProfileRecord& r = current();
-  if ((r.mFlags & ProfileRecord::k_difficultyMask) != 0 && r.mLevelTimer > INT32_MIN) r.mLevelTimer -= 1;
+  // The clock stops at 0, where the screens end the chapter.
+  if ((r.mFlags & ProfileRecord::k_difficultyMask) != 0 && r.mLevelTimer > 0) r.mLevelTimer -= 1;
   r.mRepelCharge = std::min(r.mRepelCharge + k_repelRefillPerUpdate, 1.0f);
 }
 
@@ -775,7 +806,13 @@ void ProfileData::increaseRepelCount() {
 int ProfileData::getLevelOn() { return current().mLevelOn; }
 
 void ProfileData::advanceLevelOn() {
-  if (current().mLevelOn < UINT8_MAX) ++current().mLevelOn;
+  ProfileRecord& r = current();
+  // No chapter follows the last.
+  if (r.mLevelOn >= k_numLevels) return;
+  ++r.mLevelOn;
+  // The next chapter's own clock, as loading it gives it: what was left of the last chapter may
+  // be more than this one allows.
+  r.mLevelTimer = LevelAllowance(r);
 }
 
 bool ProfileData::isHintAvailable(int theCharge) {
@@ -789,8 +826,9 @@ void ProfileData::levelHintUsed(int theCharge) {
 int ProfileData::getLevelTimer() { return current().mLevelTimer; }
 
 void ProfileData::adjustLevelTimer(int theDelta) {
+  // A penalty larger than what is left empties the clock: the chapter is lost at 0 all the same.
   const int64_t aTimer = int64_t{current().mLevelTimer} + theDelta;
-  current().mLevelTimer = static_cast<int32_t>(std::clamp<int64_t>(aTimer, INT32_MIN, INT32_MAX));
+  current().mLevelTimer = static_cast<int32_t>(std::clamp<int64_t>(aTimer, 0, INT32_MAX));
 }
 
 float ProfileData::getRepelCharge() { return current().mRepelCharge; }

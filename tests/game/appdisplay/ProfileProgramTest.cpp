@@ -13,11 +13,14 @@
 
 #include "ProgramRig.h"
 #include "core/MTRand.h"
+#include "game/play/InGame.h"
+#include "game/play/Map.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameResourceSet.h"
 #include "game/shell/ProfileData.h"
 #include "game/shell/TitleScreen.h"
 #include "support/TestTemp.h"
+#include "widgets/OrvoButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
 extern "C" const char* __lsan_default_suppressions();
@@ -45,6 +48,31 @@ class ProfileProgram : public ProgramTest::ProgramRig {
   void SetUp() override {
     ProgramRig::SetUp();
     mDataFolder = mData + "/Orvo Soft Games/GloamHollow/";
+  }
+
+  // A left click through the widget manager, as the window's events deliver one.
+  static void Click(Tesk::GameApp* theApp, int x, int y) {
+    Tesk::WidgetManager* w = theApp->mWidgetManager;
+    w->MouseMove(x, y);
+    theApp->UpdateApp();
+    w->MouseDown(x, y, 1);
+    w->MouseUp(x, y, 1);
+  }
+
+  // The game closed as the window's close ends it: the exit save, then the application gone.
+  static void Close(Tesk::GameApp* theApp) {
+    theApp->Shutdown();
+    theApp->ProcessSafeDeleteList();
+    delete theApp;
+    Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
+  }
+
+  // The profile file as the next start reads it: what it says, empty when it takes it as it stands.
+  std::string NextStartSays(Tesk::ProfileData* theLoaded) {
+    Tesk::SetAppDataFolder(mDataFolder);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(theLoaded->loadProfile());
+    return testing::internal::GetCapturedStderr();
   }
 
   std::string mDataFolder;
@@ -129,4 +157,71 @@ TEST_F(ProfileProgram, ARefusedFileIsKeptAsideAndAFreshSetStartsWhileAPlayedOneR
   ASSERT_EQ(aSaved.size(), 800u);
   EXPECT_EQ(aSaved.substr(k_wren, 100), aPlayed.substr(k_wren, 100));
   EXPECT_EQ(TeskTest::ReadFile(mDataFolder + "profile.prof.corrupt1"), aDamaged);
+}
+
+// The two ways a chapter ends that once left a clock outside what the reader takes, played in the
+// game: the results of chapter 1 clicked on the untimed difficulty (its clock is more than
+// chapter 2 allows), and a timed chapter lost on time by a penalty larger than what was left,
+// the window closed on "level failed". The next start takes each profile with nothing to say.
+TEST_F(ProfileProgram, AChapterEndedByItsResultsOrLostOnAPenaltyLoadsAtTheNextStartWithoutALine) {
+  // The results clicked, and the window closed while the next chapter's introduction fades in.
+  {
+    Tesk::GameApp* anApp = StartGameOnChapter(1, 7);
+    ASSERT_FALSE(HasFatalFailure());
+    Tesk::ProfileData* aProfile = anApp->getProfileData();
+    aProfile->startNewGame(0);
+    aProfile->setNewLevel(k_levelMaxTimes[1], 2, 1.0f);
+    Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
+    anApp->StartMap(aTitle);
+    ASSERT_TRUE(StepUntil(anApp, [] { return !Tesk::GameApp::isInFade(); }));
+    Tesk::PopupBox* aPopup = aTitle->getPopupWidget();
+    aPopup->SetDisabled(false);
+    aPopup->SetVisible(true);
+    aPopup->setType(Tesk::POPUP_CHAPTER_COMPLETE);
+    aPopup->setParent(anApp->getMap());
+    anApp->mWidgetManager->SetFocus(aPopup);
+    aPopup->m_resultState = 5;  // its grades counted up
+    Click(anApp, 400, 300);
+    EXPECT_EQ(aProfile->getLevelOn(), 2);
+    EXPECT_EQ(aProfile->getLevelTimer(), 120000);
+    Tesk::ProfileData aSaved;
+    EXPECT_EQ(NextStartSays(&aSaved), "");
+    EXPECT_EQ(aSaved.toFileBytes(), aProfile->toFileBytes());
+    Close(anApp);
+    Tesk::ProfileData aNext;
+    EXPECT_EQ(NextStartSays(&aNext), "");
+    EXPECT_EQ(aNext.getLevelOn(), 2);
+    EXPECT_EQ(aNext.getLevelTimer(), 120000);
+  }
+
+  // A location of timed chapter 1 with ten seconds left, five quick mis-clicks and their
+  // fifteen-second penalty, and the window closed on "level failed".
+  {
+    Tesk::GameApp* anApp = StartGameOnChapter(1, 7);
+    ASSERT_FALSE(HasFatalFailure());
+    Tesk::ProfileData* aProfile = anApp->getProfileData();
+    anApp->StartMap(anApp->getTitleScreen());
+    ASSERT_TRUE(StepUntil(anApp, [] { return !Tesk::GameApp::isInFade(); }));
+    const Tesk::TRect<int> aHit = anApp->getMap()->m_locationButtons[6]->GetInsetRect();
+    Click(anApp, aHit.mX + aHit.mWidth / 2, aHit.mY + aHit.mHeight / 2);
+    Tesk::InGame* aScene = anApp->getIngame();
+    ASSERT_TRUE(StepUntil(anApp, [&] {
+      return anApp->mWidgetManager->HasWidget(aScene) && aScene->m_state == 1 && !Tesk::GameApp::isInFade();
+    }));
+    aProfile->adjustLevelTimer(1000 - aProfile->getLevelTimer());
+    int x = -1, y = -1;
+    for (int py = 20; py < 580 && x < 0; py += 7)
+      for (int px = 160; px < 780 && x < 0; px += 7)
+        if (aScene->pointObjCollisionCheck(px, py) == nullptr) x = px, y = py;
+    ASSERT_GE(x, 0);
+    for (int i = 0; i < 5; ++i) Click(anApp, x, y);
+    EXPECT_EQ(aProfile->getLevelTimer(), 0);
+    ASSERT_TRUE(StepUntil(anApp, [&] { return aScene->m_state == 7; }));
+    EXPECT_EQ(aProfile->getLevelTimer(), 0);
+    Close(anApp);
+    Tesk::ProfileData aNext;
+    EXPECT_EQ(NextStartSays(&aNext), "");
+    EXPECT_EQ(aNext.getLevelOn(), 1);
+    EXPECT_EQ(aNext.getLevelTimer(), 0);
+  }
 }

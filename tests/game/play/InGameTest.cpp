@@ -677,6 +677,49 @@ TEST_F(InGameTest, TheClockRunningOutFailsTheLevelOnTheFirstPlayingUpdate) {
   EXPECT_EQ(App().Played(Tesk::SFX_LEVEL_FAILED_SOUND), 1);
 }
 
+// The clock run out by the countdown or by a penalty larger than what is left stops at 0, where
+// the chapter is lost; the profile saved then (as the window closed on "level failed" saves it)
+// is one the next start takes as it stands.
+TEST_F(InGameTest, AClockRunOutByTheCountdownOrAPenaltyStopsAtZeroAndSavesAsTheReaderTakesIt) {
+  struct Case {
+    const char* mWhat;
+    int mClock;
+    int mMisses;  // quick mis-clicks: the fifth costs 15 seconds
+  };
+  const Case k_cases[] = {
+      {"the countdown's last hundredth", 1, 0},
+      {"the countdown at nothing left", 0, 0},
+      {"a penalty larger than the clock", 1000, 5},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.mWhat);
+    Leave();
+    App().mProfile.startNewGame(1);
+    LoadLevel(1);
+    Enter(7);
+    App().mProfile.adjustLevelTimer(c.mClock - App().mProfile.getLevelTimer());
+    const Point e = EmptyPixel();
+    ASSERT_GE(e.x, 0);
+    for (int i = 0; i < c.mMisses; ++i) Click(e.x, e.y);
+    if (c.mMisses != 0) {
+      EXPECT_EQ(App().Played(Tesk::SFX_MISPRESS_MULTIPLE), 1);
+      EXPECT_EQ(App().mProfile.getLevelTimer(), 0);
+    }
+    Run(1);
+    EXPECT_EQ(App().mProfile.getLevelTimer(), 0);
+    EXPECT_EQ(Scene().m_state, 7);
+    EXPECT_EQ(mPopup->m_type, Tesk::POPUP_LEVEL_FAILED);
+
+    ASSERT_TRUE(App().mProfile.saveProfile());
+    Tesk::ProfileData aNext;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(aNext.loadProfile());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(aNext.toFileBytes(), App().mProfile.toFileBytes());
+    App().mSamples.clear();
+  }
+}
+
 TEST_F(InGameTest, TheLastHalfMinuteTicksOncePerSecond) {
   Enter(7);
   App().mProfile.adjustLevelTimer(3050 - App().mProfile.getLevelTimer());

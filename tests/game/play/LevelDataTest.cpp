@@ -269,6 +269,42 @@ TEST_F(LevelDataTest, CoinsKeepTheirSlotAndBitWhetherOfferedOrNot) {
   }
 }
 
+// A game through every chapter taking each coin its locations show, into the bit the play scene
+// takes it to: the profile reader counts the coins by the same numbering, so every profile saved
+// on the way loads as it stands, and a bit no location uses is refused.
+TEST_F(LevelDataTest, EveryCoinTheLevelsShowLandsOnABitTheProfileReaderTakes) {
+  WriteAll();
+  AtLevel(1);
+  for (int aLevel = 1; aLevel <= k_numLevels; ++aLevel) {
+    SCOPED_TRACE(aLevel);
+    ASSERT_TRUE(mLevel.load(aLevel, false)) << mLevel.getLoadError();
+    for (const LocationData& l : mLevel.m_locations) {
+      if (l.m_id == -1) continue;
+      EXPECT_EQ(l.m_coinBitBase, static_cast<uint32_t>(coinBitBase(l.m_id)));
+      // As the play scene takes a coin: its number in the location past the location's first bit.
+      for (const Selectable* aCoin : l.m_coinObjects)
+        if (aCoin != nullptr && aCoin->isToFind())
+          mProfile.setCoinBlock(aCoin->getKind() - Selectable::k_kindCoin0 +
+                                static_cast<int>(l.m_coinBitBase));
+    }
+    ASSERT_TRUE(mProfile.saveProfile());
+    Tesk::ProfileData aNext;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(aNext.loadProfile());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(aNext.toFileBytes(), mProfile.toFileBytes());
+    if (aLevel < k_numLevels) mProfile.advanceLevelOn();
+  }
+  EXPECT_EQ(mProfile.getCointTotal(), 36);  // three in each of the twelve locations
+  mProfile.setCoinBlock(0);
+  ASSERT_TRUE(mProfile.saveProfile());
+  Tesk::ProfileData aNext;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(aNext.loadProfile());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("coin set holds a value play never writes"),
+            std::string::npos);
+}
+
 TEST_F(LevelDataTest, PickupsFollowTheProfile) {
   WriteAll();
   AtLevel(8);

@@ -74,7 +74,8 @@ class ChapterIntro : public PopupTest::PopupRig {
   }
 
   // The profile in use stands at theLevel with theTimer hundredths left, as its file has them.
-  void SetLevel(int theLevel, int theTimer) {
+  // theRead: the level the profile reader makes of theLevel (-1: theLevel itself).
+  void SetLevel(int theLevel, int theTimer, int theRead = -1) {
     std::string aBytes = mProfile->toFileBytes();
     const size_t aRecord = 8 + 100 * static_cast<size_t>(mProfile->getProfileIdxUsing());
     aBytes[aRecord + 66] = static_cast<char>(theLevel);
@@ -83,7 +84,7 @@ class ChapterIntro : public PopupTest::PopupRig {
     for (int i = 0; i < 4; ++i) aBytes[aRecord + 68 + i] = static_cast<char>((theTimer >> (8 * i)) & 0xFF);
     std::string anError;
     ASSERT_TRUE(mProfile->fromFileBytes(aBytes, &anError)) << anError;
-    ASSERT_EQ(mProfile->getLevelOn(), theLevel);
+    ASSERT_EQ(mProfile->getLevelOn(), theRead < 0 ? theLevel : theRead);
   }
 
   // The intro shown by its switch from the title screen, faded in, then drawn once.
@@ -336,14 +337,17 @@ TEST_F(ChapterIntro, ALanguageWithWrittenLabelsWritesTheStartLabelAndLaysOutForI
   stringBakedLevelIntroStartSpell = anOldStart;
 }
 
+// Level 0 is a record before its first game; a level past the last one is never read as such:
+// the reader ends that game at the first level the rest of the record fits.
 TEST_F(ChapterIntro, AStoredLevelOutsideTheChaptersShowsTheNearestChapter) {
   const struct {
     int mStored;
+    int mRead;
     int mShown;
-  } kCases[] = {{0, 1}, {14, 13}, {200, 13}};
+  } kCases[] = {{0, 0, 1}, {14, 1, 1}, {200, 1, 1}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.mStored);
-    SetLevel(c.mStored, 0);
+    SetLevel(c.mStored, 0, c.mRead);
     mStory->SetMode(Story::MODE_LEVEL_INTRO);
     // The page alone: the level data refuses such a level, the page must still hold.
     mStory->SetPage();

@@ -14,6 +14,7 @@
 #include "core/ByteWriter.h"
 #include "core/Common.h"
 #include "core/MTRand.h"
+#include "game/play/LevelTables.h"
 #include "game/shell/ProfileData.h"
 #include "platform/corefoundation/PreferencesFile.h"
 #include "support/TestTemp.h"
@@ -443,6 +444,118 @@ TEST_F(ProfileDataTest, ALoadedClockTotalTimeOrWandOutsideWhatPlayCanReachIsClam
   }
 }
 
+// A level play cannot have left (a game in progress at level 0, any game past the last level)
+// ends the game at the first level whose coins, pickups and runestones the rest of the record
+// holds, so no later row refuses what the clamp left; a record that no level explains is refused.
+TEST_F(ProfileDataTest, ALevelPlayCannotHaveLeftEndsTheGameAtTheFirstLevelTheRecordFits) {
+  struct Case {
+    const char* mWhat;
+    bool mInProgress;
+    int mLevel;
+    uint32_t mStones;  // bytes 93-96
+    int mCoin;         // a coin bit taken, -1: none
+    int mRepel;        // a location whose repel pickup was taken, 0: none
+    int mLanded;       // -1: refused
+  };
+  const Case k_cases[] = {
+      {"in progress at 0, nothing drawn", true, 0, 0, -1, 0, 0},
+      {"in progress at 0, runestones drawn", true, 0, 0x0C070501, -1, 0, 1},
+      {"in progress at 0, location 12's third coin (chapter 11)", true, 0, 0x0C070501, coinBitBase(12) + 2, 0,
+       11},
+      {"ended at 200, location 9's repel pickup (chapter 7)", false, 200, 0x0C070501, -1, 9, 7},
+      {"ended at 200, every runestone found", false, 200, 0xFFFFFFFF, -1, 0, 13},
+      {"a coin and no runestones drawn", true, 0, 0, coinBitBase(3), 0, -1},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.mWhat);
+    std::string aBytes = ProfileData().toFileBytes();
+    auto Put = [&aBytes](size_t theOffset, int theWidth, uint32_t theValue) {
+      for (int i = 0; i < theWidth; ++i) aBytes[8 + theOffset + i] = static_cast<char>(theValue >> (8 * i));
+    };
+    Put(0, 4, 'A');
+    const bool hasCoin = c.mCoin >= 0;
+    Put(44, 4, (c.mInProgress ? 1u : 0u) | (hasCoin ? 1u : 0u) << 1 | 1u << 11);
+    if (hasCoin) Put(52 + c.mCoin / 32 * 4, 4, 1u << (c.mCoin % 32));
+    if (c.mRepel != 0) Put(48, 2, 1u << c.mRepel);
+    Put(65, 1, c.mRepel != 0 ? 1 : 0);
+    Put(66, 1, static_cast<uint32_t>(c.mLevel));
+    Put(81, 1, c.mInProgress ? 1 : 0);  // a level save
+    Put(93, 4, c.mStones);
+    ASSERT_TRUE(TeskTest::WriteFile(ProfilePath(), aBytes));
+    ProfileData aData;
+    testing::internal::CaptureStderr();
+    const bool isLoaded = aData.loadProfile();
+    const std::string aMessage = testing::internal::GetCapturedStderr();
+    if (c.mLanded < 0) {
+      EXPECT_FALSE(isLoaded);
+      EXPECT_NE(aMessage.find("profile 0's coin set holds a value play never writes"), std::string::npos)
+          << aMessage;
+      continue;
+    }
+    ASSERT_TRUE(isLoaded) << aMessage;
+    EXPECT_NE(aMessage.find("profile 0's level was outside"), std::string::npos) << aMessage;
+    EXPECT_EQ(aData.getLevelOn(), c.mLanded);
+    EXPECT_FALSE(aData.doesLevelDataExist());
+    EXPECT_FALSE(aData.getHasSaveFile());
+    EXPECT_EQ(aData.getCoinBlock(c.mCoin), hasCoin);
+    // What the clamp left is a record the reader takes as it stands.
+    ASSERT_TRUE(aData.saveProfile());
+    ProfileData aBack;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(aBack.loadProfile());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(aBack.toFileBytes(), aData.toFileBytes());
+  }
+}
+
+// Each chapter's results as the click on them leaves the profile (its time added, the next
+// chapter, no save), at every difficulty and with the whole clock left or most of it used, and a
+// new game begun over a finished one's clock: what is saved loads at the next start as it was,
+// with nothing to say, and the clock is the chapter's own.
+TEST_F(ProfileDataTest, TheClockPlayLeavesBetweenChaptersIsOneTheNextStartTakes) {
+  for (int aDifficulty = 0; aDifficulty <= 2; ++aDifficulty) {
+    for (int aChapter = 1; aChapter <= 12; ++aChapter) {
+      for (int aUpdates : {0, 40000}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << aDifficulty << ", chapter " << aChapter << ", "
+                                        << aUpdates << " updates");
+        ProfileData aData;
+        aData.setProfileName(L"Wren");
+        SRand(3);
+        aData.startNewGame(aDifficulty);
+        while (aData.getLevelOn() < aChapter) aData.advanceLevelOn();
+        // As loading the chapter starts it.
+        const uint32_t aTotal = levelTimeAllowed(aChapter, aDifficulty);
+        aData.setNewLevel(aTotal, static_cast<int>(k_levelMaxHints[aChapter]), 1.0f);
+        for (int i = 0; i < aUpdates; ++i) aData.update();
+        aData.updateAvgGrade();
+        const uint32_t aTaken = aTotal - static_cast<uint32_t>(aData.getLevelTimer());
+        aData.updateGameTotalTime(static_cast<int>(aTaken / 100));
+        aData.advanceLevelOn();
+        aData.setHasSaveFile(false);
+        aData.setSaveInMinigame(false);
+        ASSERT_TRUE(aData.saveProfile());
+        EXPECT_EQ(aData.getLevelTimer(), static_cast<int>(levelTimeAllowed(aChapter + 1, aDifficulty)));
+
+        ProfileData aNext;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(aNext.loadProfile());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(aNext.toFileBytes(), aData.toFileBytes());
+
+        // A new game over this one, saved before its first chapter is loaded (closed during the
+        // story): the first chapter's clock at its own difficulty.
+        aNext.startNewGame(2 - aDifficulty);
+        ASSERT_TRUE(aNext.saveProfile());
+        EXPECT_EQ(aNext.getLevelTimer(), static_cast<int>(levelTimeAllowed(1, 2 - aDifficulty)));
+        ProfileData aNewGame;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(aNewGame.loadProfile());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      }
+    }
+  }
+}
+
 TEST_F(ProfileDataTest, AProcessKilledWhileSavingLeavesThePreviousFile) {
   ProfileData aData;
   aData.setProfileName(L"Before");
@@ -544,12 +657,12 @@ TEST_F(ProfileDataTest, ANewGameResetsProgressAndDrawsFourDistinctRunestones) {
   EXPECT_EQ(aData.getTotalGameTime(), 0);
   EXPECT_EQ(aData.getNumMisPresses(), 0);
   EXPECT_FALSE(aData.getSaveInMinigame());
+  EXPECT_EQ(aData.getLevelTimer(), 84000);  // the first chapter's clock at the hardest difficulty
   // Left as they were:
   EXPECT_EQ(std::wstring(aData.getProfileName()), L"Wren");
   EXPECT_TRUE(aData.getDistractionsOff());
   EXPECT_EQ(aData.getWandUsing(), 2);
   EXPECT_EQ(aData.getMapUsing(), 1);
-  EXPECT_EQ(aData.getLevelTimer(), 112345);
   EXPECT_EQ(aData.getRepelCharge(), 0.75f);
   EXPECT_TRUE(aData.getLevelGradePlusDisplayed());
 }
@@ -599,7 +712,7 @@ TEST_F(ProfileDataTest, UpdatesRunTheTimedClockAndRefillTheRepelCharge) {
   }
   EXPECT_GE(anUpdates, 17990);
   EXPECT_LE(anUpdates, 18100);
-  EXPECT_EQ(aData.getLevelTimer(), 1000 - anUpdates);  // no lower bound here
+  EXPECT_EQ(aData.getLevelTimer(), 0);  // the clock stops at 0
   aData.update();
   EXPECT_EQ(aData.getRepelCharge(), 1.0f);
   EXPECT_FLOAT_EQ(aData.getRepelChargePressPowerUsed(), 0.98f);

@@ -136,6 +136,12 @@ TEST_F(ProfileFieldsTest, EachFieldTakesWhatPlayWritesAndRefusesOrBringsBackTheR
       {p1, "save in mini-game flag", {{R + 81, 1, 0}, {R + 82, 1, 0}}, {{R + 81, 1, 0}, {R + 82, 1, 1}},
        Outside::Clamped},
       {p1, "level", {Level(13), {R + 68, 4, 0}}, {Level(14)}, Outside::Clamped},
+      // Ended at the last chapter, and with its coins, pickups and drawn runestones at level 0:
+      // the game ends at the first level all of them fit.
+      {p1, "level", {Flags(k_flags ^ 1u), Level(13), {R + 68, 4, 0}}, {Level(14)}, Outside::Clamped},
+      {p1, "level", {}, {Level(0)}, Outside::Clamped},
+      {p1, "level", {{R + 52, 4, 0}, Flags(k_flags - 2), {R + 48, 2, 0}, {R + 65, 1, 0}}, {Level(0)},
+       Outside::Clamped},
       {p1, "level timer", {{R + 68, 4, 132000}}, {{R + 68, 4, 132001}}, Outside::Clamped},
       {p1, "level timer", {{R + 68, 4, 0}}, {{R + 68, 4, static_cast<uint32_t>(-1)}}, Outside::Clamped},
       {p1, "repel charge", {{R + 72, 4, Bits(1.0f)}}, {{R + 72, 4, Bits(k_overOne)}}, Outside::Clamped},
@@ -221,9 +227,9 @@ TEST_F(ProfileFieldsTest, CountersLoadedAtTheirTopDoNotWrapOnTheNextStep) {
   EXPECT_EQ(aData.getTotalGameTime(), INT_MAX);
   aData.adjustLevelTimer(INT_MIN);
   aData.adjustLevelTimer(INT_MIN);
-  EXPECT_EQ(aData.getLevelTimer(), INT_MIN);
+  EXPECT_EQ(aData.getLevelTimer(), 0);
   aData.update();  // the timed clock runs down no further
-  EXPECT_EQ(aData.getLevelTimer(), INT_MIN);
+  EXPECT_EQ(aData.getLevelTimer(), 0);
   for (int i = 0; i < 20; ++i) {
     aData.setRepelEvilSpellBlock(static_cast<unsigned>(i % 13));
     aData.increaseRepelCount();
@@ -232,5 +238,5 @@ TEST_F(ProfileFieldsTest, CountersLoadedAtTheirTopDoNotWrapOnTheNextStep) {
   aData.setCoinBlock(9);  // taken already: the count stays
   EXPECT_EQ(aData.getCointTotal(), 1);
   for (int i = 0; i < 300; ++i) aData.advanceLevelOn();
-  EXPECT_EQ(aData.getLevelOn(), 255);
+  EXPECT_EQ(aData.getLevelOn(), 13);  // the last chapter
 }
