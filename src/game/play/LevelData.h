@@ -71,7 +71,10 @@ class LevelData {
   static constexpr uint32_t k_savedObjectStride = 16;
   // Names are at most 33 characters; a longer one marks a damaged save.
   static constexpr int k_maxSavedNameLength = k_MAX_NAME_SIZE;
+  // Updates a repel spell lasts (40 seconds): the most a location's repel timer holds.
   static constexpr uint16_t k_maxRepelTimer = 4000;
+  // The runestones the last chapter asks for.
+  static constexpr int k_numRunestones = 4;
   // Far above the largest save (12 full locations with 64-character names).
   static constexpr size_t k_maxSaveFileSize = 64 * 1024;
 

@@ -22,72 +22,21 @@ namespace {
 
 constexpr int k_maxHidden = LocationData::k_maxObjects;
 constexpr uint32_t k_maxNameUnit = 0xFFFF;  // names come from 8-bit records or 16-bit object text
+constexpr uint32_t k_maxNarrowUnit = 0xFF;  // the headerless layout's 8-bit names
 constexpr int k_maxNameLength = LevelData::k_maxSavedNameLength;
-constexpr int k_maxRunestones = 4;
+constexpr int k_fullDarkness = 255;  // the darkness byte's whole range: no light at all
+constexpr int k_darkIds[2] = {9, 12};
+constexpr int k_repelTimers = k_maxLocations + 1;  // index = location id, 0 unused
 // A repel spell starts darkness clearing by one step per update, as the spell's timer steps
 // down: while it clears, the timer is at least this much above the darkness.
-constexpr int k_clearingTimerLead = LevelData::k_maxRepelTimer - 255;
-
-// Every field of the level body and what play can write into it. The reader checks each field
-// against its row and names the row in its reason; a value outside is refused.
-enum Field {
-  k_fieldRunestones,
-  k_fieldMaxObjects,
-  k_fieldLocationId,
-  k_fieldOpen,
-  k_fieldPartCount,
-  k_fieldActive,
-  k_fieldNameLength,
-  k_fieldName,
-  k_fieldPart,
-  k_fieldToFind,
-  k_fieldHidden,
-  k_fieldDarkness,
-  k_fieldCounter,
-  k_fieldClearing,
-  k_fieldRepelTimer,
-  k_fieldEnd,
-  k_numFields
-};
-
-struct FieldRule {
-  const char* mName;
-  const char* mValues;
-};
-
-constexpr FieldRule k_fieldRules[k_numFields] = {
-    {"runestones found", "0 before the last chapter; 0 to 4 in it (the level counts the profile's when higher)"},
-    {"maximum objects", "the level table's count for the profile's chapter"},
-    {"location id", "the chapter's location for the slot, -1 where it has none"},
-    {"open entries", "0 in an empty slot, else the number of active entries"},
-    {"part count", "0 to 12, 0 exactly when the entry is not active, 0 throughout the last chapter"},
-    {"active flag", "0 or 1"},
-    {"name length", "1 to 34 characters with the closing zero"},
-    {"name", "characters 1 to 65535 (255 in the headerless layout), then one zero"},
-    {"part reference", "16 x an ordinary visible object, all of one kind that no other entry lists, every "
-                       "object of that kind that is not hidden"},
-    {"to-find flag", "1: only parts still to find are written"},
-    {"hidden object", "ascending object indices of the location, never a cover"},
-    {"darkness", "255 where the location is not in the chapter, 0 while its spell runs and it is not clearing"},
-    {"darkness counter", "0, or 1 while darkness comes back (not clearing, no spell, below 255)"},
-    {"clearing flag", "0 or 1; 1 only in the location's spell's first 255 updates, not where it is not in "
-                      "the chapter"},
-    {"repel timer", "0 to 4000; 0 for index 0 and for locations not in the chapter"},
-    {"bytes after the level dynamics", "none"},
-};
-
-std::string Refusal(Field theField, const std::string& theWhere, const std::string& theValue,
-                    const std::string& theWhy) {
-  return Tesk::StrFormat("%s of %s is %s, %s", k_fieldRules[theField].mName, theWhere.c_str(), theValue.c_str(),
-                         theWhy.c_str());
-}
+constexpr int k_clearingTimerLead = LevelData::k_maxRepelTimer - k_fullDarkness;
 
 struct SavedEntry {
   uint8_t mCount = 0;
-  bool mActive = false;
+  uint8_t mActive = 0;
   TeskString mName;
-  uint32_t mParts[FindInfo::k_maxParts] = {};  // object indices
-  bool mToFind[FindInfo::k_maxParts] = {};
+  uint32_t mParts[FindInfo::k_maxParts] = {};  // part references as stored: 16 x the object index
+  uint8_t mToFind[FindInfo::k_maxParts] = {};
 };
 
 struct SavedLocation {
@@ -99,10 +48,10 @@ struct SavedLocation {
 
 // The level-dynamics block, field by field as the file holds it.
 struct SavedDynamics {
-  uint8_t mDarkness[2] = {255, 255};  // locations 9 and 12
+  uint8_t mDarkness[2] = {k_fullDarkness, k_fullDarkness};  // locations 9 and 12
   int32_t mCounter[2] = {0, 0};
-  bool mClearing[2] = {false, false};
-  uint16_t mRepelTimers[13] = {};
+  uint8_t mClearing[2] = {0, 0};
+  uint16_t mRepelTimers[k_repelTimers] = {};
 };
 
 struct SavedLevel {
@@ -110,7 +59,48 @@ struct SavedLevel {
   uint8_t mMaxObjects = 0;
   SavedLocation mLocations[k_maxLocations];
   SavedDynamics mDynamics;
+  size_t mLeft = 0;  // bytes after the dynamics
 };
+
+// Where the walk through a save is when a row is held to it: the level the save is for (its
+// chapter and its slots as loaded), the body read so far, and the slot, entry, part or name
+// character at hand.
+struct Walk {
+  int mLevel = 0;
+  bool mWide = true;
+  const LocationData* mLoaded = nullptr;
+  const SavedLevel* mSaved = nullptr;
+  std::string mWhere = "the level";
+  int mSlot = 0;
+  int mEntry = 0;
+  int mPart = 0;
+  int mUnitAt = 0;
+  uint32_t mUnit = 0;
+
+  const SavedLocation& location() const { return mSaved->mLocations[mSlot]; }
+  const LocationData& loaded() const { return mLoaded[mSlot]; }
+  const SavedEntry& entry() const { return location().mEntries[mEntry]; }
+};
+
+// One field of the level body: its name in refusals, what play writes into it, and the check that
+// holds a save to that: "" when the field holds what play writes, else the refusal after the name
+// ("of location 7 is 13, more than 12 in chapter 1"). The walk holds each field to its row as soon
+// as its bytes are read, and the rows that tie a field to later ones once the body is read; rows
+// run in the order of the table, so a check may lean on the rows before it.
+struct Row {
+  const char* mName;
+  std::string mValues;
+  std::string (*mCheck)(const Walk& w);
+};
+
+// The refusal after a field's name: theValue where the walk is, and why play never writes it.
+std::string Is(const std::string& theWhere, const std::string& theValue, const std::string& theWhy) {
+  return Tesk::StrFormat("of %s is %s, %s", theWhere.c_str(), theValue.c_str(), theWhy.c_str());
+}
+std::string Is(const std::string& theWhere, int64_t theValue, const std::string& theWhy) {
+  return Is(theWhere, std::to_string(theValue), theWhy);
+}
+std::string LocationWhere(int theId) { return Tesk::StrFormat("location %d", theId); }
 
 // A click on a pickup, a cover or the placeholder never reaches the find list.
 bool IsListedKind(int theKind) {
@@ -118,217 +108,377 @@ bool IsListedKind(int theKind) {
          theKind != Selectable::k_kindRepel;
 }
 
-// Reads the body from theIn against the level it is for (theLevel, its slots as loaded); false
-// with the reason when it is cut short or a field holds what play never writes there.
-class BodyReader {
- public:
-  BodyReader(Tesk::ByteReader& theIn, bool wideNames, int theLevel, const LocationData* theLoaded,
-             std::string* theError)
-      : mIn(theIn), mWide(wideNames), mLevel(theLevel), mLoaded(theLoaded), mError(theError) {}
+// The object a stored part reference names in location l, or -1.
+int ObjectOf(uint32_t theReference, const LocationData& l) {
+  const uint32_t anIndex = theReference / LevelData::k_savedObjectStride;
+  const bool isObject = theReference % LevelData::k_savedObjectStride == 0 && anIndex < l.m_numObjects &&
+                        anIndex < LocationData::k_maxObjects;
+  return isObject ? static_cast<int>(anIndex) : -1;
+}
 
-  bool read(SavedLevel& theLevel) {
-    theLevel.mRunestonesFound = mIn.u8();
-    theLevel.mMaxObjects = mIn.u8();
-    const int aStones = mLevel == k_numLevels ? k_maxRunestones : 0;
-    if (!check(theLevel.mRunestonesFound <= aStones, k_fieldRunestones, theLevel.mRunestonesFound,
-               aStones == 0 ? "not 0 before the last chapter" : Tesk::StrFormat("more than %d", aStones)) ||
-        !check(theLevel.mMaxObjects == k_levelMaxObjects[mLevel], k_fieldMaxObjects, theLevel.mMaxObjects,
-               Tesk::StrFormat("not %d in chapter %d", k_levelMaxObjects[mLevel], mLevel)))
-      return false;
-    for (int i = 0; i < k_maxLocations; ++i) {
-      mWhere = Tesk::StrFormat("location slot %d", i);
-      if (!readLocation(theLevel.mLocations[i], mLoaded[i])) return false;
-    }
-    mWhere = "the level dynamics";
-    if (!readDynamics(theLevel.mDynamics)) return false;
-    mWhere = "the level";
-    return check(mIn.left() == 0, k_fieldEnd, static_cast<int64_t>(mIn.left()), "not 0");
+// Why the find lists of a location as saved are not what play leaves: an entry is made with every
+// object of one ordinary kind, and each find takes the object out of the entry and hides it.
+std::string PartsNotPlayed(const Walk& w) {
+  const SavedLocation& s = w.location();
+  const LocationData& l = w.loaded();
+  const std::string aWhere = LocationWhere(l.m_id);
+  for (const SavedEntry& e : s.mEntries) {
+    for (int k = 0; k < e.mCount; ++k)
+      if (ObjectOf(e.mParts[k], l) < 0)
+        return Is(aWhere, Tesk::StrFormat("byte %u", e.mParts[k]),
+                  Tesk::StrFormat("not %u x one of its %u objects", LevelData::k_savedObjectStride,
+                                  l.m_numObjects));
   }
-
- private:
-  bool check(bool isOk, Field theField, const std::string& theValue, const std::string& theWhy) {
-    if (mIn.failed()) {
-      *mError = "it ends inside " + mWhere;
-      return false;
-    }
-    if (!isOk) *mError = Refusal(theField, mWhere, theValue, theWhy);
-    return isOk;
-  }
-  bool check(bool isOk, Field theField, int64_t theValue, const std::string& theWhy) {
-    return check(isOk, theField, std::to_string(theValue), theWhy);
-  }
-
-  bool readFlag(bool* theFlag, Field theField) {
-    const uint8_t aByte = mIn.u8();
-    *theFlag = aByte != 0;
-    return check(aByte <= 1, theField, aByte, "not 0 or 1");
-  }
-
-  bool readLocation(SavedLocation& s, const LocationData& l) {
-    s.mOpen = mIn.u32();
-    s.mId = mIn.i32();
-    if (!check(s.mId == l.m_id, k_fieldLocationId, s.mId, Tesk::StrFormat("not %d in chapter %d", l.m_id, mLevel)))
-      return false;
-    if (s.mId == -1) return check(s.mOpen == 0, k_fieldOpen, s.mOpen, "not 0 in an empty slot");
-    mWhere = Tesk::StrFormat("location %d", s.mId);
-    if (!check(s.mOpen <= LocationData::k_findListSize, k_fieldOpen, s.mOpen,
-               Tesk::StrFormat("more than %d", LocationData::k_findListSize)))
-      return false;
-    for (SavedEntry& e : s.mEntries)
-      if (!readEntry(e, l)) return false;
-    // The hidden objects run to the end marker; a file that ends first is damaged, not a
-    // reason to wait for more.
-    int64_t aPrevious = -1;
-    for (;;) {
-      const uint32_t aValue = mIn.u32();
-      if (!check(true, k_fieldHidden, 0, "")) return false;
-      if (aValue == LevelData::k_saveEndMarker) return true;
-      if (!check(aValue < l.m_numObjects && aValue < LocationData::k_maxObjects, k_fieldHidden, aValue,
-                 Tesk::StrFormat("not one of its %u objects", l.m_numObjects)) ||
-          !check(aValue > aPrevious, k_fieldHidden, aValue, Tesk::StrFormat("not above %lld", static_cast<long long>(aPrevious))) ||
-          !check(l.m_selectables[aValue].getKind() != Selectable::k_kindCover, k_fieldHidden, aValue,
-                 "a cover, which is always shown") ||
-          !check(static_cast<int>(s.mHidden.size()) < k_maxHidden, k_fieldHidden, aValue,
-                 Tesk::StrFormat("one more than %d", k_maxHidden)))
-        return false;
-      aPrevious = aValue;
-      s.mHidden.push_back(aValue);
-    }
-  }
-
-  bool readEntry(SavedEntry& e, const LocationData& l) {
-    e.mCount = mIn.u8();
-    const int aMaxParts = mLevel == k_numLevels ? 0 : FindInfo::k_maxParts;
-    if (!check(e.mCount <= aMaxParts, k_fieldPartCount, e.mCount,
-               Tesk::StrFormat("more than %d in chapter %d", aMaxParts, mLevel)) ||
-        !readFlag(&e.mActive, k_fieldActive) ||
-        !check(e.mActive == (e.mCount != 0), k_fieldPartCount, e.mCount,
-               e.mActive ? "0 in an active entry" : "not 0 in an entry no longer active"))
-      return false;
-    const int aLength = mIn.u8();
-    if (!check(aLength >= 1 && aLength <= k_maxNameLength, k_fieldNameLength, aLength,
-               Tesk::StrFormat("not 1 to %d", k_maxNameLength)))
-      return false;
-    e.mName.clear();
-    const uint32_t aMaxUnit = mWide ? k_maxNameUnit : 0xFF;
-    for (int c = 0; c < aLength; ++c) {
-      const uint32_t aChar = mWide ? mIn.u32() : mIn.u8();
-      const bool isLast = c == aLength - 1;
-      if (!check(isLast ? aChar == 0 : aChar != 0 && aChar <= aMaxUnit, k_fieldName,
-                 Tesk::StrFormat("character %u at %d", aChar, c),
-                 isLast ? "where it ends with 0" : Tesk::StrFormat("not 1 to %u", aMaxUnit)))
-        return false;
-      if (!isLast) e.mName.push_back(static_cast<wchar_t>(aChar));
-    }
-    for (int k = 0; k < e.mCount; ++k) {
-      const uint32_t aReference = mIn.u32();
-      if (!check(aReference % LevelData::k_savedObjectStride == 0 &&
-                     aReference / LevelData::k_savedObjectStride < l.m_numObjects &&
-                     aReference / LevelData::k_savedObjectStride < LocationData::k_maxObjects,
-                 k_fieldPart, Tesk::StrFormat("byte %u", aReference),
-                 Tesk::StrFormat("not 16 x one of its %u objects", l.m_numObjects)))
-        return false;
-      e.mParts[k] = aReference / LevelData::k_savedObjectStride;
-      if (!readFlag(&e.mToFind[k], k_fieldToFind) ||
-          !check(e.mToFind[k], k_fieldToFind, 0, "where only parts still to find are written"))
-        return false;
-    }
-    return true;
-  }
-
-  bool readDynamics(SavedDynamics& d) {
-    for (uint8_t& aDarkness : d.mDarkness) aDarkness = mIn.u8();
-    for (int32_t& aCounter : d.mCounter) aCounter = mIn.i32();
-    for (bool& isClearing : d.mClearing)
-      if (!readFlag(&isClearing, k_fieldClearing)) return false;
-    for (uint16_t& aTimer : d.mRepelTimers) aTimer = mIn.u16();
-    return check(true, k_fieldEnd, 0, "");
-  }
-
-  Tesk::ByteReader& mIn;
-  bool mWide;
-  int mLevel;
-  const LocationData* mLoaded;
-  std::string* mError;
-  std::string mWhere = "the level";
-};
-
-// Why the find lists of location l as s saves them are not what play leaves: an entry is made
-// with every object of one ordinary kind, and each find takes the object out of the entry and
-// hides it; the entry closes, and the open count drops, when the last is found.
-std::string WhyNotPlayed(const SavedLocation& s, const LocationData& l) {
-  const std::string aWhere = Tesk::StrFormat("location %d", l.m_id);
   bool isHidden[LocationData::k_maxObjects] = {};
   for (uint32_t anIndex : s.mHidden) isHidden[anIndex] = true;
   bool isListed[LocationData::k_maxObjects] = {};
   std::bitset<Selectable::k_kindMask / (1u << Selectable::k_kindShift) + 1> isKindListed;
-  uint32_t anOpen = 0;
   for (const SavedEntry& e : s.mEntries) {
-    if (!e.mActive) continue;
-    ++anOpen;
-    const int aKind = l.m_selectables[e.mParts[0]].getKind();
+    if (e.mActive == 0) continue;
+    const int aKind = l.m_selectables[ObjectOf(e.mParts[0], l)].getKind();
     for (int k = 0; k < e.mCount; ++k) {
-      const uint32_t anIndex = e.mParts[k];
-      const std::string aValue = Tesk::StrFormat("object %u", anIndex);
+      const int anIndex = ObjectOf(e.mParts[k], l);
+      const std::string aValue = Tesk::StrFormat("object %d", anIndex);
       const int aPartKind = l.m_selectables[anIndex].getKind();
-      if (!IsListedKind(aPartKind)) return Refusal(k_fieldPart, aWhere, aValue, "a pickup, cover or placeholder");
+      if (!IsListedKind(aPartKind)) return Is(aWhere, aValue, "a pickup, cover or placeholder");
       if (aPartKind != aKind)
-        return Refusal(k_fieldPart, aWhere, aValue, Tesk::StrFormat("of kind %d in an entry of kind %d", aPartKind, aKind));
-      if (isListed[anIndex]) return Refusal(k_fieldPart, aWhere, aValue, "listed twice");
-      if (isHidden[anIndex]) return Refusal(k_fieldPart, aWhere, aValue, "hidden, so it cannot be found");
+        return Is(aWhere, aValue, Tesk::StrFormat("of kind %d in an entry of kind %d", aPartKind, aKind));
+      if (isListed[anIndex]) return Is(aWhere, aValue, "listed twice");
+      if (isHidden[anIndex]) return Is(aWhere, aValue, "hidden, so it cannot be found");
       isListed[anIndex] = true;
     }
     if (isKindListed[static_cast<size_t>(aKind)])
-      return Refusal(k_fieldPart, aWhere, Tesk::StrFormat("kind %d", aKind), "listed by two open entries");
+      return Is(aWhere, Tesk::StrFormat("kind %d", aKind), "listed by two open entries");
     isKindListed[static_cast<size_t>(aKind)] = true;
   }
   for (uint32_t i = 0; i < l.m_numObjects && i < LocationData::k_maxObjects; ++i) {
     const int aKind = l.m_selectables[i].getKind();
     if (isKindListed[static_cast<size_t>(aKind)] && !isListed[i] && !isHidden[i])
-      return Refusal(k_fieldPart, aWhere, Tesk::StrFormat("kind %d", aKind),
-                     Tesk::StrFormat("without object %u, neither listed nor found", i));
+      return Is(aWhere, Tesk::StrFormat("kind %d", aKind),
+                Tesk::StrFormat("without object %u, neither listed nor found", i));
   }
-  if (s.mOpen != anOpen)
-    return Refusal(k_fieldOpen, aWhere, std::to_string(s.mOpen), Tesk::StrFormat("not its %u active entries", anOpen));
   return std::string();
 }
 
-// Why the dynamics block is not what play leaves in a level of the locations theIds: a level
-// starts dark with no spell; a spell runs only where the player is, and updates step timers and
-// darkness only of locations in the level.
-std::string WhyNotPlayed(const SavedDynamics& d, const std::bitset<k_maxLocations + 1>& isInLevel) {
-  for (int i = 0; i < 13; ++i) {
-    const int aMax = isInLevel[static_cast<size_t>(i)] ? LevelData::k_maxRepelTimer : 0;
-    if (d.mRepelTimers[i] > aMax)
-      return Refusal(k_fieldRepelTimer, Tesk::StrFormat("location %d", i), std::to_string(d.mRepelTimers[i]),
-                     aMax == 0 ? "not 0 where it is not in the chapter" : Tesk::StrFormat("more than %d", aMax));
-  }
-  const int k_darkIds[2] = {9, 12};
-  for (int n = 0; n < 2; ++n) {
-    const int anId = k_darkIds[n];
-    const std::string aWhere = Tesk::StrFormat("location %d", anId);
-    const int aDarkness = d.mDarkness[n];
-    const int32_t aCounter = d.mCounter[n];
-    const int aTimer = d.mRepelTimers[anId];
-    if (!isInLevel[static_cast<size_t>(anId)]) {
-      if (aDarkness != 255) return Refusal(k_fieldDarkness, aWhere, std::to_string(aDarkness), "not 255 where it is not in the chapter");
-      if (d.mClearing[n]) return Refusal(k_fieldClearing, aWhere, "1", "not 0 where it is not in the chapter");
-    }
-    if (d.mClearing[n]) {
-      if (aTimer < aDarkness + k_clearingTimerLead)
-        return Refusal(k_fieldClearing, aWhere, "1", Tesk::StrFormat("with darkness %d but %d updates of its spell left", aDarkness, aTimer));
-      if (aCounter != 0) return Refusal(k_fieldCounter, aWhere, std::to_string(aCounter), "not 0 while it clears");
-      continue;
-    }
-    if (aTimer != 0 && aDarkness != 0)
-      return Refusal(k_fieldDarkness, aWhere, std::to_string(aDarkness), "not 0 while its spell runs and it is not clearing");
-    const bool isReturning = aTimer == 0 && aDarkness < 255;
-    if (aCounter != 0 && !(aCounter == 1 && isReturning))
-      return Refusal(k_fieldCounter, aWhere, std::to_string(aCounter),
-                     isReturning ? "not 0 or 1" : "not 0 unless darkness comes back");
-  }
-  return std::string();
+// Whether location theId is one of the chapter's: a level starts dark with no spell, a spell runs
+// only where the player is, and updates step timers and darkness only of the chapter's locations.
+bool IsInChapter(const Walk& w, int theId) {
+  for (int i = 0; i < k_maxLocations; ++i)
+    if (w.mSaved->mLocations[i].mId == theId) return true;
+  return false;
 }
+
+// The fields of the level body, in the order they are checked.
+enum Field {
+  k_fieldRunestones,
+  k_fieldMaxObjects,
+  k_fieldLocationId,
+  k_fieldActive,
+  k_fieldPartCount,
+  k_fieldNameLength,
+  k_fieldName,
+  k_fieldToFind,
+  k_fieldHidden,
+  k_fieldEnd,
+  k_fieldPart,
+  k_fieldOpen,
+  k_fieldRepelTimer,
+  k_fieldClearing,
+  k_fieldDarkness,
+  k_fieldCounter,
+  k_numFields
+};
+
+const Row k_fieldRows[k_numFields] = {
+    {"runestones found",
+     Tesk::StrFormat("0 before the last chapter; 0 to %d in it (the level counts the profile's when higher)",
+                     LevelData::k_numRunestones),
+     [](const Walk& w) {
+       const int aFound = w.mSaved->mRunestonesFound;
+       if (w.mLevel != k_numLevels)
+         return aFound == 0 ? std::string() : Is(w.mWhere, aFound, "not 0 before the last chapter");
+       return aFound <= LevelData::k_numRunestones
+                  ? std::string()
+                  : Is(w.mWhere, aFound, Tesk::StrFormat("more than %d", LevelData::k_numRunestones));
+     }},
+    {"maximum objects", "the level table's count for the profile's chapter",
+     [](const Walk& w) {
+       const int aMax = k_levelMaxObjects[w.mLevel];
+       return w.mSaved->mMaxObjects == aMax ? std::string()
+                                            : Is(w.mWhere, w.mSaved->mMaxObjects,
+                                                 Tesk::StrFormat("not %d in chapter %d", aMax, w.mLevel));
+     }},
+    {"location id", "the chapter's location for the slot, -1 where it has none",
+     [](const Walk& w) {
+       const int anId = w.loaded().m_id;
+       return w.location().mId == anId
+                  ? std::string()
+                  : Is(w.mWhere, w.location().mId, Tesk::StrFormat("not %d in chapter %d", anId, w.mLevel));
+     }},
+    {"active flag", "0 or 1",
+     [](const Walk& w) {
+       return w.entry().mActive <= 1 ? std::string() : Is(w.mWhere, w.entry().mActive, "not 0 or 1");
+     }},
+    {"part count",
+     Tesk::StrFormat("0 to %d, 0 exactly when the entry is not active, 0 throughout the last chapter",
+                     FindInfo::k_maxParts),
+     [](const Walk& w) {
+       const SavedEntry& e = w.entry();
+       const int aMax = w.mLevel == k_numLevels ? 0 : FindInfo::k_maxParts;
+       if (e.mCount > aMax)
+         return Is(w.mWhere, e.mCount, Tesk::StrFormat("more than %d in chapter %d", aMax, w.mLevel));
+       if ((e.mActive != 0) != (e.mCount != 0))
+         return Is(w.mWhere, e.mCount,
+                   e.mActive != 0 ? "0 in an active entry" : "not 0 in an entry no longer active");
+       return std::string();
+     }},
+    {"name length", Tesk::StrFormat("1 to %d characters with the closing zero", k_maxNameLength),
+     [](const Walk& w) {
+       const size_t aLength = w.entry().mName.size();  // the units the walk is to read
+       return aLength >= 1 && aLength <= static_cast<size_t>(k_maxNameLength)
+                  ? std::string()
+                  : Is(w.mWhere, static_cast<int64_t>(aLength),
+                       Tesk::StrFormat("not 1 to %d", k_maxNameLength));
+     }},
+    {"name",
+     Tesk::StrFormat("characters 1 to %u (%u in the headerless layout), then one zero", k_maxNameUnit,
+                     k_maxNarrowUnit),
+     [](const Walk& w) {
+       const uint32_t aMax = w.mWide ? k_maxNameUnit : k_maxNarrowUnit;
+       const bool isLast = w.mUnitAt == static_cast<int>(w.entry().mName.size()) - 1;
+       if (isLast ? w.mUnit == 0 : w.mUnit != 0 && w.mUnit <= aMax) return std::string();
+       return Is(w.mWhere, Tesk::StrFormat("character %u at %d", w.mUnit, w.mUnitAt),
+                 isLast ? "where it ends with 0" : Tesk::StrFormat("not 1 to %u", aMax));
+     }},
+    {"to-find flag", "1: only parts still to find are written",
+     [](const Walk& w) {
+       const uint8_t aFlag = w.entry().mToFind[w.mPart];
+       if (aFlag > 1) return Is(w.mWhere, aFlag, "not 0 or 1");
+       return aFlag == 1 ? std::string() : Is(w.mWhere, 0, "where only parts still to find are written");
+     }},
+    {"hidden object", "ascending object indices of the location, never a cover",
+     [](const Walk& w) {
+       const std::vector<uint32_t>& aHidden = w.location().mHidden;
+       const LocationData& l = w.loaded();
+       const uint32_t aValue = aHidden.back();
+       const int64_t aPrevious = aHidden.size() < 2 ? int64_t{-1} : int64_t{aHidden[aHidden.size() - 2]};
+       if (aValue >= l.m_numObjects || aValue >= LocationData::k_maxObjects)
+         return Is(w.mWhere, aValue, Tesk::StrFormat("not one of its %u objects", l.m_numObjects));
+       if (aValue <= aPrevious)
+         return Is(w.mWhere, aValue, Tesk::StrFormat("not above %lld", static_cast<long long>(aPrevious)));
+       if (l.m_selectables[aValue].getKind() == Selectable::k_kindCover)
+         return Is(w.mWhere, aValue, "a cover, which is always shown");
+       if (aHidden.size() > static_cast<size_t>(k_maxHidden))
+         return Is(w.mWhere, aValue, Tesk::StrFormat("one more than %d", k_maxHidden));
+       return std::string();
+     }},
+    {"bytes after the level dynamics", "none",
+     [](const Walk& w) {
+       return w.mSaved->mLeft == 0 ? std::string()
+                                   : Is(w.mWhere, static_cast<int64_t>(w.mSaved->mLeft), "not 0");
+     }},
+    {"part reference",
+     Tesk::StrFormat(
+         "%u x an ordinary visible object, all of one kind that no other entry lists, every object of "
+         "that kind that is not hidden",
+         LevelData::k_savedObjectStride),
+     [](const Walk& w) { return w.location().mId == -1 ? std::string() : PartsNotPlayed(w); }},
+    {"open entries",
+     Tesk::StrFormat("0 in an empty slot, else the number of active entries (at most %d)",
+                     LocationData::k_findListSize),
+     [](const Walk& w) {
+       const SavedLocation& s = w.location();
+       if (s.mId == -1)
+         return s.mOpen == 0
+                    ? std::string()
+                    : Is(Tesk::StrFormat("location slot %d", w.mSlot), s.mOpen, "not 0 in an empty slot");
+       const std::string aWhere = LocationWhere(s.mId);
+       if (s.mOpen > LocationData::k_findListSize)
+         return Is(aWhere, s.mOpen, Tesk::StrFormat("more than %d", LocationData::k_findListSize));
+       uint32_t anActive = 0;
+       for (const SavedEntry& e : s.mEntries) anActive += e.mActive;
+       return s.mOpen == anActive
+                  ? std::string()
+                  : Is(aWhere, s.mOpen, Tesk::StrFormat("not its %u active entries", anActive));
+     }},
+    {"repel timer",
+     Tesk::StrFormat("0 to %d; 0 for index 0 and for locations not in the chapter",
+                     LevelData::k_maxRepelTimer),
+     [](const Walk& w) {
+       for (int i = 0; i < k_repelTimers; ++i) {
+         const int aTimer = w.mSaved->mDynamics.mRepelTimers[i];
+         const int aMax = i != 0 && IsInChapter(w, i) ? LevelData::k_maxRepelTimer : 0;
+         if (aTimer > aMax)
+           return Is(
+               LocationWhere(i), aTimer,
+               aMax == 0 ? "not 0 where it is not in the chapter" : Tesk::StrFormat("more than %d", aMax));
+       }
+       return std::string();
+     }},
+    {"clearing flag",
+     Tesk::StrFormat(
+         "0 or 1; 1 only in the location's spell's first %d updates, not where it is not in the chapter",
+         k_fullDarkness),
+     [](const Walk& w) {
+       const SavedDynamics& d = w.mSaved->mDynamics;
+       for (uint8_t aFlag : d.mClearing)
+         if (aFlag > 1) return Is("the level dynamics", aFlag, "not 0 or 1");
+       for (int n = 0; n < 2; ++n) {
+         const int anId = k_darkIds[n];
+         if (d.mClearing[n] == 0) continue;
+         if (!IsInChapter(w, anId)) return Is(LocationWhere(anId), 1, "not 0 where it is not in the chapter");
+         const int aTimer = d.mRepelTimers[anId];
+         if (aTimer < d.mDarkness[n] + k_clearingTimerLead)
+           return Is(
+               LocationWhere(anId), 1,
+               Tesk::StrFormat("with darkness %d but %d updates of its spell left", d.mDarkness[n], aTimer));
+       }
+       return std::string();
+     }},
+    {"darkness",
+     Tesk::StrFormat(
+         "%d where the location is not in the chapter, 0 while its spell runs and it is not clearing",
+         k_fullDarkness),
+     [](const Walk& w) {
+       const SavedDynamics& d = w.mSaved->mDynamics;
+       for (int n = 0; n < 2; ++n) {
+         const int anId = k_darkIds[n];
+         if (!IsInChapter(w, anId) && d.mDarkness[n] != k_fullDarkness)
+           return Is(LocationWhere(anId), d.mDarkness[n],
+                     Tesk::StrFormat("not %d where it is not in the chapter", k_fullDarkness));
+         if (d.mClearing[n] == 0 && d.mRepelTimers[anId] != 0 && d.mDarkness[n] != 0)
+           return Is(LocationWhere(anId), d.mDarkness[n],
+                     "not 0 while its spell runs and it is not clearing");
+       }
+       return std::string();
+     }},
+    {"darkness counter", "0, or 1 while darkness comes back (not clearing, no spell, not full)",
+     [](const Walk& w) {
+       const SavedDynamics& d = w.mSaved->mDynamics;
+       for (int n = 0; n < 2; ++n) {
+         const int anId = k_darkIds[n];
+         const int32_t aCounter = d.mCounter[n];
+         if (d.mClearing[n] != 0) {
+           if (aCounter != 0) return Is(LocationWhere(anId), aCounter, "not 0 while it clears");
+           continue;
+         }
+         const bool isReturning = d.mRepelTimers[anId] == 0 && d.mDarkness[n] < k_fullDarkness;
+         if (aCounter != 0 && !(aCounter == 1 && isReturning))
+           return Is(LocationWhere(anId), aCounter,
+                     isReturning ? "not 0 or 1" : "not 0 unless darkness comes back");
+       }
+       return std::string();
+     }},
+};
+
+// Walks the body from theIn in the order the file holds it, against the level it is for
+// (theLevel, its slots as loaded): each field is held to its row as soon as its bytes are read,
+// the rows that tie fields together once the body is read. False with the reason when the bytes
+// end inside a field or a field holds what play never writes there.
+class BodyReader {
+ public:
+  BodyReader(Tesk::ByteReader& theIn, bool wideNames, int theLevel, const LocationData* theLoaded,
+             SavedLevel& theSaved, std::string* theError)
+      : mIn(theIn), mSaved(theSaved), mError(theError) {
+    mWalk.mLevel = theLevel;
+    mWalk.mWide = wideNames;
+    mWalk.mLoaded = theLoaded;
+    mWalk.mSaved = &theSaved;
+  }
+
+  bool read() {
+    mSaved.mRunestonesFound = mIn.u8();
+    mSaved.mMaxObjects = mIn.u8();
+    if (!holds(k_fieldRunestones) || !holds(k_fieldMaxObjects)) return false;
+    for (int i = 0; i < k_maxLocations; ++i) {
+      mWalk.mSlot = i;
+      mWalk.mWhere = Tesk::StrFormat("location slot %d", i);
+      if (!readLocation(mSaved.mLocations[i])) return false;
+    }
+    mWalk.mWhere = "the level dynamics";
+    SavedDynamics& d = mSaved.mDynamics;
+    for (uint8_t& aDarkness : d.mDarkness) aDarkness = mIn.u8();
+    for (int32_t& aCounter : d.mCounter) aCounter = mIn.i32();
+    for (uint8_t& aFlag : d.mClearing) aFlag = mIn.u8();
+    for (uint16_t& aTimer : d.mRepelTimers) aTimer = mIn.u16();
+    if (!whole()) return false;
+    mWalk.mWhere = "the level";
+    mSaved.mLeft = mIn.left();
+    if (!holds(k_fieldEnd)) return false;
+    // What ties the fields together, now that all are read.
+    for (int i = 0; i < k_maxLocations; ++i) {
+      mWalk.mSlot = i;
+      if (!holds(k_fieldPart) || !holds(k_fieldOpen)) return false;
+    }
+    for (int f = k_fieldRepelTimer; f <= k_fieldCounter; ++f)
+      if (!holds(static_cast<Field>(f))) return false;
+    return true;
+  }
+
+ private:
+  // False, saying where, when the bytes read so far ran past the end.
+  bool whole() {
+    if (!mIn.failed()) return true;
+    *mError = "it ends inside " + mWalk.mWhere;
+    return false;
+  }
+  bool holds(Field theField) {
+    if (!whole()) return false;
+    const Row& r = k_fieldRows[theField];
+    const std::string aWrong = r.mCheck(mWalk);
+    if (aWrong.empty()) return true;
+    *mError = std::string(r.mName) + " " + aWrong;
+    return false;
+  }
+
+  bool readLocation(SavedLocation& s) {
+    s.mOpen = mIn.u32();
+    s.mId = mIn.i32();
+    if (!holds(k_fieldLocationId)) return false;
+    if (s.mId == -1) return true;
+    mWalk.mWhere = LocationWhere(s.mId);
+    for (int n = 0; n < LocationData::k_findListSize; ++n) {
+      mWalk.mEntry = n;
+      if (!readEntry(s.mEntries[n])) return false;
+    }
+    // The hidden objects run to the end marker; a file that ends first is damaged, not a
+    // reason to wait for more.
+    for (;;) {
+      const uint32_t aValue = mIn.u32();
+      if (!whole()) return false;
+      if (aValue == LevelData::k_saveEndMarker) return true;
+      s.mHidden.push_back(aValue);
+      if (!holds(k_fieldHidden)) return false;
+    }
+  }
+
+  bool readEntry(SavedEntry& e) {
+    e.mCount = mIn.u8();
+    e.mActive = mIn.u8();
+    if (!holds(k_fieldActive) || !holds(k_fieldPartCount)) return false;
+    e.mName.assign(mIn.u8(), L'\0');
+    if (!holds(k_fieldNameLength)) return false;
+    for (int c = 0; c < static_cast<int>(e.mName.size()); ++c) {
+      mWalk.mUnitAt = c;
+      mWalk.mUnit = mWalk.mWide ? mIn.u32() : mIn.u8();
+      if (!holds(k_fieldName)) return false;
+      e.mName[c] = static_cast<wchar_t>(mWalk.mUnit);
+    }
+    e.mName.pop_back();  // the closing zero
+    for (int k = 0; k < e.mCount; ++k) {
+      mWalk.mPart = k;
+      e.mParts[k] = mIn.u32();
+      e.mToFind[k] = mIn.u8();
+      if (!holds(k_fieldToFind)) return false;
+    }
+    return true;
+  }
+
+  Tesk::ByteReader& mIn;
+  SavedLevel& mSaved;
+  std::string* mError;
+  Walk mWalk;
+};
 
 void writeDynamics(Tesk::ByteWriter& theOut, const LevelDynamics& d) {
   theOut.u8(d.m_darkness9);
@@ -345,9 +495,9 @@ void applyDynamics(const SavedDynamics& s, LevelDynamics& d) {
   d.m_darkness12 = s.mDarkness[1];
   d.m_darknessCounter9 = s.mCounter[0];
   d.m_darknessCounter12 = s.mCounter[1];
-  d.m_darknessClearing9 = s.mClearing[0];
-  d.m_darknessClearing12 = s.mClearing[1];
-  std::copy(s.mRepelTimers, s.mRepelTimers + 13, d.m_repelTimers);
+  d.m_darknessClearing9 = s.mClearing[0] != 0;
+  d.m_darknessClearing12 = s.mClearing[1] != 0;
+  std::copy(s.mRepelTimers, s.mRepelTimers + k_repelTimers, d.m_repelTimers);
 }
 
 // The rest of theFile from its position, at most theMax bytes; false when there is more.
@@ -422,24 +572,13 @@ bool LevelData::readLevelBody(const std::string& theBytes, size_t theOffset, boo
   Tesk::ByteReader anIn(theBytes.data(), theBytes.size());
   anIn.seek(theOffset);
   auto aSaved = std::make_unique<SavedLevel>();
-  if (!BodyReader(anIn, wideNames, aLevel, m_locations, theError).read(*aSaved)) return false;
-
-  std::bitset<k_maxLocations + 1> isInLevel;
-  for (int i = 0; i < k_maxLocations; ++i) {
-    const SavedLocation& s = aSaved->mLocations[i];
-    if (s.mId == -1) continue;
-    isInLevel[static_cast<size_t>(s.mId)] = true;
-    *theError = WhyNotPlayed(s, m_locations[i]);
-    if (!theError->empty()) return false;
-  }
-  *theError = WhyNotPlayed(aSaved->mDynamics, isInLevel);
-  if (!theError->empty()) return false;
+  if (!BodyReader(anIn, wideNames, aLevel, m_locations, *aSaved, theError).read()) return false;
 
   // In the last chapter a runestone taken counts in the level and marks the profile at once,
   // but the two files may be written apart: the profile's stones are hidden by load, the save's
   // by its hidden list, so the level counts whichever found more.
   const uint8_t* aStones = m_profileData->getFinalLevelRunestones();
-  const auto aProfileFound = static_cast<uint8_t>(std::count(aStones, aStones + k_maxRunestones, 255));
+  const auto aProfileFound = static_cast<uint8_t>(std::count(aStones, aStones + k_numRunestones, 255));
   m_runestonesFound =
       aLevel == k_numLevels ? std::max(aSaved->mRunestonesFound, aProfileFound) : aSaved->mRunestonesFound;
   m_maxObjects = aSaved->mMaxObjects;
@@ -461,14 +600,14 @@ bool LevelData::readLevelBody(const std::string& theBytes, size_t theOffset, boo
       FindInfo& f = l.m_findInfo[n];
       std::fill(f.m_parts, f.m_parts + FindInfo::k_maxParts, nullptr);
       f.setCount(e.mCount);
-      f.setActive(e.mActive);
+      f.setActive(e.mActive != 0);
       f.m_name = e.mName;
       for (int k = 0; k < e.mCount; ++k) {
-        Selectable& aPart = l.m_selectables[e.mParts[k]];
+        Selectable& aPart = l.m_selectables[e.mParts[k] / k_savedObjectStride];
         f.m_parts[k] = &aPart;
         f.setKind(aPart.getKind());
         aPart.m_findInfo = &f;
-        aPart.setToFind(e.mToFind[k]);
+        aPart.setToFind(e.mToFind[k] != 0);
       }
     }
     for (uint32_t anIndex : s.mHidden) l.m_selectables[anIndex].setVisible(false);

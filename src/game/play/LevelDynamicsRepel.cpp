@@ -8,8 +8,7 @@
 #include "graphics/ParticleSystem.h"
 
 namespace {
-// Updates the spell lasts (40 seconds).
-constexpr uint16_t k_repelUpdates = 4000;
+constexpr uint16_t k_repelUpdates = LevelData::k_maxRepelTimer;
 constexpr int k_repelWaveType = 8;
 }  // namespace
 

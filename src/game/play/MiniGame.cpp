@@ -155,7 +155,12 @@ int MiniGame::getDifficulty() {
   return aProfile != nullptr ? aProfile->getDifficultyLevel() : 0;
 }
 
-uint8_t MiniGame::kindOfLevel() { return getLevel() % 2 == 1 ? k_kindPotion : k_kindChant; }
+uint8_t MiniGame::kindOfLevel() { return kindOfChapter(getLevel()); }
+
+uint8_t MiniGame::kindOfChapter(int theLevel) {
+  if (theLevel < 1 || theLevel >= k_finalLevel) return 0;
+  return theLevel % 2 == 1 ? k_kindPotion : k_kindChant;
+}
 
 void MiniGame::showPopup(uint8_t theType) {
   if (m_popup == nullptr) return;
@@ -305,6 +310,12 @@ void MiniGame::AddedToManager(WidgetManager* theManager) {
     GameLog("mini-game: shown with kind %d; the chapter's own game is played", m_kind);
     m_kind = kindOfLevel();
   }
+  if (!hasGame()) {
+    // The chapter closes with no game of this screen: nothing is set up or saved, and the first
+    // update hands the chapter to its introduction.
+    Widget::AddedToManager(theManager);
+    return;
+  }
   m_glowMode = 0;
   m_idleCounter = 0;
   const int aParts = loadImages();
@@ -358,6 +369,10 @@ void MiniGame::RemovedFromManager(WidgetManager* theManager) {
 }
 
 void MiniGame::Update() {
+  if (!hasGame()) {
+    if (m_app != nullptr) m_app->StartLevelIntro(this);
+    return;
+  }
   GameApp::updateFade();
   const float aFade = GameApp::getFadeColorFloat();
   for (OrvoButtonWidget* aButton : {m_menuButton, m_clearButton, m_castButton})
@@ -427,7 +442,7 @@ void MiniGame::Draw(Graphics* g) {
   const int aGrey = static_cast<int>(100.0f * f);
   g->SetColor(Color(aGrey, aGrey, aGrey));
   if (m_background != nullptr) g->DrawImage(m_background, k_sideBarWidth, 0);
-  const bool isOnBoard = m_state >= 3 && m_state <= 8;
+  const bool isOnBoard = m_state >= 3 && m_state <= 8 && hasGame();
   if (isOnBoard) {
     if (m_kind == k_kindChant)
       drawChantBoard(g);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/PlayConstants.h"
 #include "game/play/WordStruct.h"
 #include "graphics/AnimationBasic.h"
 #include "graphics/Color.h"
@@ -109,8 +110,31 @@ class MiniGame : public Widget, public ButtonListener {
   int getLevel();
   int getDifficulty();
   uint8_t kindOfLevel();
+  // The game a chapter (level) closes with: the potion after odd chapters, the chant after even
+  // ones, none (0) after the last, which ends with the runestones, or outside the chapters.
+  static uint8_t kindOfChapter(int theLevel);
+  // Whether the screen holds a chant or potion game: not while it is shown in a chapter that
+  // closes with none.
+  bool hasGame() const { return m_kind == k_kindChant || m_kind == k_kindPotion; }
 
   // Chant game (MiniGameChant.cpp) -------------------------------------------------------------
+  // The field right of the side bar, above the chant bar: every tile image lies within x
+  // k_sideBarWidth to k_chantFieldRight - 1 and y 0 to k_chantFieldBottom - 1. A tile's place
+  // is the centre of a cell of the 9 x 10 grid: x k_chantColumnX + k_chantColumnPitch x column,
+  // y k_chantRowY + k_chantRowPitch x row.
+  static constexpr int k_chantFieldRight = 800;
+  static constexpr int k_chantFieldBottom = 470;
+  static constexpr int k_chantColumns = 9;
+  static constexpr int k_chantRows = 10;
+  static constexpr int k_chantTiles = k_chantColumns * k_chantRows;
+  static constexpr int k_chantColumnX = k_sideBarWidth + 35;
+  static constexpr int k_chantColumnPitch = 71;
+  static constexpr int k_chantRowY = 23;
+  static constexpr int k_chantRowPitch = 47;
+  // A swap flies for k_swapUpdates updates, each tile starting at most k_swapStartSpeed pixels
+  // an update in either direction.
+  static constexpr int k_swapUpdates = 250;
+  static constexpr float k_swapStartSpeed = 2.5f;
   int getNumberOfWordPartsToFind() { return m_numPartsToFind; }
   const std::wstring& getWordToFind() { return m_targetText; }
   // What a player sees of the chant game: the tiles (image, place, part, on the field or not),
@@ -156,11 +180,22 @@ class MiniGame : public Widget, public ButtonListener {
   static const int k_potionColumns = 9;
   static const int k_potionRows = 8;
   static const int k_potionCellPitch = 70;
+  // Cell (0, 0) of the board lies at (k_potionBoardX, k_potionBoardY) moved right and down by
+  // half a cell less half the width of ingredient image 0.
+  static constexpr int k_potionBoardX = 155;
+  static constexpr int k_potionBoardY = 20;
   static const int k_maxChainCells = 39;  // of the 40 chain slots
-  // The chapter's target and board shape; the most points a game of theTarget keeps.
+  static constexpr int k_numIngredientKinds = 6;
+  // The bottle holds k_fillPerPoint for each point, and never shows less than
+  // k_bottleFloorPercent of the target.
+  static constexpr int k_fillPerPoint = 70;
+  static constexpr int k_bottleFloorPercent = 8;
+  // The chapter's target and board shape; the most points a game of theTarget keeps, and the
+  // least bottle fill it shows.
   static int16_t potionTarget(int theLevel, int theDifficulty);
   static bool potionCellExists(int theLevel, int theColumn, int theRow);
   static int maxPotionPoints(int theTarget);
+  static uint32_t potionFloorFill(int theTarget);
   // Set-up once the screen has put block images 1 and up into m_images; a restored game keeps
   // the board, chain and scores that the save put back and only lets the ingredients grow in.
   void setupPotionGame(bool isRestored);
@@ -192,8 +227,8 @@ class MiniGame : public Widget, public ButtonListener {
   // difficulty of the caller's.
   bool readSave(const std::string& theBytes, std::string* theError);
   bool readSave(const std::string& theBytes, int theLevel, int theDifficulty, std::string* theError);
-  // Every field of the two save bodies with the values play writes into it, as the reader
-  // holds a save to them and names them when it refuses one.
+  // Every field of the two save bodies with the values play writes into it, in the order the
+  // reader holds a save to them; a refusal names the field and says those values.
   struct SaveField {
     const char* name;
     const char* values;
@@ -235,7 +270,7 @@ class MiniGame : public Widget, public ButtonListener {
   OrvoButtonWidget* m_partButtons[12];  // ids 100-111
   WordFadeSlot m_wordFades[6];
   SwapRecord m_swap;
-  WordStruct m_tiles[90];
+  WordStruct m_tiles[k_chantTiles];
   WordStruct* m_selected[12];
   std::wstring m_targetLetters;
   std::wstring m_targetText;

@@ -24,7 +24,6 @@ namespace Tesk {
 
 namespace {
 
-constexpr int k_swapUpdates = 250;
 constexpr int k_maxCandidates = 10;
 constexpr size_t k_maxLetters = 199;  // the sorting buffer holds 200 characters
 
@@ -89,10 +88,10 @@ void MiniGame::setWordXOffset(WordStruct* theTile, int theRange) {
     const int q = 2 * theRange / 3;
     anOffset += Rand() % q - q / 2;
   }
-  if (theTile->x + anOffset > 139) {
-    if (theTile->x + anOffset + w > 800) anOffset = 800 - w - theTile->x;
+  if (theTile->x + anOffset >= k_sideBarWidth) {
+    if (theTile->x + anOffset + w > k_chantFieldRight) anOffset = k_chantFieldRight - w - theTile->x;
   } else {
-    anOffset = 140 - theTile->x;
+    anOffset = k_sideBarWidth - theTile->x;
   }
   theTile->xOffset = static_cast<int8_t>(anOffset);
 }
@@ -106,8 +105,8 @@ void MiniGame::setWordYOffset(WordStruct* theTile, int theRange) {
   }
   if (theTile->y + anOffset < 0) {
     anOffset = -theTile->y;
-  } else if (theTile->y + anOffset + h > 470) {
-    anOffset = 470 - h - theTile->y;
+  } else if (theTile->y + anOffset + h > k_chantFieldBottom) {
+    anOffset = k_chantFieldBottom - h - theTile->y;
   }
   theTile->yOffset = static_cast<int8_t>(anOffset);
 }
@@ -117,29 +116,29 @@ void MiniGame::setupChantGame(bool isRestored, int theParts) {
   if (isRestored) {
     for (WordStruct& t : m_tiles) t.image = t.partIndex < 90 ? m_images[t.partIndex] : nullptr;
   } else {
-    const int n = std::min(theParts, 90);
-    bool isTaken[9][10] = {};
+    const int n = std::min(theParts, k_chantTiles);
+    bool isTaken[k_chantColumns][k_chantRows] = {};
     for (WordStruct& t : m_tiles) t = WordStruct();
     for (int i = 0; i < n; ++i) {
-      int t = Rand() % 90;
-      while (m_tiles[t].image != nullptr) t = (t + 1) % 90;
+      int t = Rand() % k_chantTiles;
+      while (m_tiles[t].image != nullptr) t = (t + 1) % k_chantTiles;
       WordStruct& aTile = m_tiles[t];
       aTile.image = m_images[i];
-      const int r = Rand() % 10;
-      int c = Rand() % 9;
+      const int r = Rand() % k_chantRows;
+      int c = Rand() % k_chantColumns;
       int aRow = -1;
-      for (int aColumns = 0; aColumns < 9 && aRow < 0; ++aColumns) {
-        for (int k = 0; k < 10; ++k) {
-          if (!isTaken[c][(r + k) % 10]) {
-            aRow = (r + k) % 10;
+      for (int aColumns = 0; aColumns < k_chantColumns && aRow < 0; ++aColumns) {
+        for (int k = 0; k < k_chantRows; ++k) {
+          if (!isTaken[c][(r + k) % k_chantRows]) {
+            aRow = (r + k) % k_chantRows;
             break;
           }
         }
-        if (aRow < 0) c = (c + 1) % 9;
+        if (aRow < 0) c = (c + 1) % k_chantColumns;
       }
-      aTile.x = static_cast<int16_t>(35 + 71 * c + 140);
+      aTile.x = static_cast<int16_t>(k_chantColumnX + k_chantColumnPitch * c);
       setWordXOffset(&aTile, 71 - WidthOf(aTile.image) - 5);
-      aTile.y = static_cast<int16_t>(23 + 47 * aRow);
+      aTile.y = static_cast<int16_t>(k_chantRowY + k_chantRowPitch * aRow);
       setWordYOffset(&aTile, 71 - HeightOf(aTile.image) - 5);
       aTile.partIndex = static_cast<uint32_t>(i);
       aTile.visible = 1;
@@ -409,8 +408,8 @@ void MiniGame::updateSwap() {
       const int w = WidthOf(t->image), h = HeightOf(t->image);
       setWordXOffset(t, 64 - w - 5);
       setWordYOffset(t, 64 - h - 5);
-      m_swap.velX[k] = RandFSignedRange(2.5f, 100.0f);
-      m_swap.velY[k] = RandFSignedRange(2.5f, 100.0f);
+      m_swap.velX[k] = RandFSignedRange(k_swapStartSpeed, 100.0f);
+      m_swap.velY[k] = RandFSignedRange(k_swapStartSpeed, 100.0f);
       const float dx = static_cast<float>(t->x + t->xOffset) - m_swap.posX[k];
       const float dy = static_cast<float>(t->y + t->yOffset) - m_swap.posY[k];
       m_swap.accX[k] = 2.0f * (dx - m_swap.velX[k] * T) / (T * T);

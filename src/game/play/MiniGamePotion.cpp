@@ -42,7 +42,6 @@ enum {
   k_chainHeadStrip = 16,
 };
 
-constexpr int k_numKinds = 6;
 constexpr int k_numShapes = 6;
 constexpr int k_hardBonus = 15;
 constexpr int k_bottleTop = 230;
@@ -110,14 +109,14 @@ struct BoardOrigin {
 };
 
 BoardOrigin boardOrigin(const MiniGame& theGame) {
-  const int aBase = 35 - imageWidth(theGame.m_images[k_ingredientImages]) / 2;
-  return {aBase + 155, aBase + 20};
+  const int aBase = MiniGame::k_potionCellPitch / 2 - imageWidth(theGame.m_images[k_ingredientImages]) / 2;
+  return {aBase + MiniGame::k_potionBoardX, aBase + MiniGame::k_potionBoardY};
 }
 
 // Kinds as stored: a save may hold any byte, and a draw needs a divisor of 1 to 6.
 int kindCount(const MiniGame& theGame) {
   const int n = theGame.m_numIngredientKinds;
-  return n >= 1 && n <= k_numKinds ? n : k_numKinds;
+  return n >= 1 && n <= MiniGame::k_numIngredientKinds ? n : MiniGame::k_numIngredientKinds;
 }
 
 void updateGlow(MiniGame& theGame) {
@@ -137,6 +136,10 @@ int16_t MiniGame::potionTarget(int theLevel, int theDifficulty) {
 
 int MiniGame::maxPotionPoints(int theTarget) { return theTarget - 1 + (k_maxChainCells - 2); }
 
+uint32_t MiniGame::potionFloorFill(int theTarget) {
+  return static_cast<uint32_t>(theTarget) * k_fillPerPoint * k_bottleFloorPercent / 100u;
+}
+
 bool MiniGame::potionCellExists(int theLevel, int theColumn, int theRow) {
   const int aChapter = potionIndexOf(theLevel);
   if (aChapter >= 1 && aChapter != 2 && isAmong(k_shapeCorners1, theColumn, theRow)) return false;
@@ -151,7 +154,7 @@ void MiniGame::setupPotionGame(bool isRestored) {
   for (auto& aColumn : m_cells)
     for (PotionCell& aCell : aColumn) aCell.scale = 0.0f;
   if (!isRestored) {
-    m_numIngredientKinds = k_numKinds;
+    m_numIngredientKinds = k_numIngredientKinds;
     m_points = 0;
     m_bottleFill = 0;
     m_target = potionTarget(getLevel(), getDifficulty());
@@ -160,7 +163,7 @@ void MiniGame::setupPotionGame(bool isRestored) {
     for (int i = 0; i < k_potionColumns; ++i) {
       for (int j = 0; j < k_potionRows; ++j) {
         PotionCell& c = m_cells[i][j];
-        c.type = static_cast<int16_t>(std::rand() % k_numKinds);
+        c.type = static_cast<int16_t>(std::rand() % k_numIngredientKinds);
         c.selected = 0;
         c.exists = potionCellExists(getLevel(), i, j) ? 1 : 0;
         c.growSpeed = k_baseGrowSpeed + RandF(k_growSpeedRange, k_growSpeedPrecision);
@@ -248,7 +251,8 @@ void MiniGame::finishTestForPiecePress() {
     PotionCell& c = *m_chain[k];
     c.selected = 0;
     if (n <= 2) continue;
-    const int w = c.type >= 0 && c.type < k_numKinds ? imageWidth(m_images[k_ingredientImages + c.type]) : 0;
+    const int w =
+        c.type >= 0 && c.type < k_numIngredientKinds ? imageWidth(m_images[k_ingredientImages + c.type]) : 0;
     PARTICLE::createSystem(c.x + w / 2, c.y + w / 2, k_burstType, w / 2, nullptr);
     c.type = static_cast<int16_t>(std::rand() % aKinds);
     c.scale = 0.0f;
@@ -289,7 +293,7 @@ void MiniGame::testForPotionPress(int x, int y) {
   // 3 % of the target, cut to a whole point.
   const int aPenalty = m_target * 3 / 100;
   m_points = static_cast<int16_t>(std::max(0, m_points - aPenalty));
-  const uint32_t aMaxFill = static_cast<uint32_t>(m_points) * 70u;
+  const uint32_t aMaxFill = static_cast<uint32_t>(m_points) * k_fillPerPoint;
   if (m_bottleFill > aMaxFill) m_bottleFill = aMaxFill;
   const int aKinds = kindCount(*this);
   for (auto& aColumn : m_cells) {
@@ -318,18 +322,20 @@ void MiniGame::updatePotionGame() {
       m_glowMode = 1;
     }
   }
-  if (m_points > 0 && m_bottleFill < static_cast<uint32_t>(m_points) * 70u) ++m_bottleFill;
+  if (m_points > 0 && m_bottleFill < static_cast<uint32_t>(m_points) * k_fillPerPoint) ++m_bottleFill;
   for (auto& aColumn : m_cells) {
     for (PotionCell& c : aColumn) {
       if (!c.exists || c.scale >= 1.0f) continue;
       c.scale = std::min(1.0f, c.scale + c.growSpeed);
     }
   }
-  // The bottle never shows less than 8 % of the target: points / target < 0.08 as a fraction,
-  // not in whole numbers (where every score below the target would read as 0 and be reset).
+  // The bottle never shows less than its floor share of the target: points / target as a
+  // fraction, not in whole numbers (where every score below the target would read as 0 and be
+  // reset).
   if (m_target > 0) {
-    if (m_points * 25 < m_target * 2) m_points = static_cast<int16_t>(m_target * 2 / 25);
-    const uint32_t aFloorFill = static_cast<uint32_t>(m_target) * 56u / 10u;  // 70 x 8 %
+    if (m_points * 100 < m_target * k_bottleFloorPercent)
+      m_points = static_cast<int16_t>(m_target * k_bottleFloorPercent / 100);
+    const uint32_t aFloorFill = potionFloorFill(m_target);
     if (m_bottleFill < aFloorFill) m_bottleFill = aFloorFill;
   }
   PARTICLE::update();
@@ -378,8 +384,9 @@ void MiniGame::drawPotionBoard(Graphics* g) {
         if (aBackdrop != nullptr) g->DrawImage(aBackdrop, aCell.x + e, aCell.y + e);
       }
       g->SetColor(aBase);
-      Image* anIngredient =
-          aCell.type >= 0 && aCell.type < k_numKinds ? m_images[k_ingredientImages + aCell.type] : nullptr;
+      Image* anIngredient = aCell.type >= 0 && aCell.type < k_numIngredientKinds
+                                ? m_images[k_ingredientImages + aCell.type]
+                                : nullptr;
       if (anIngredient != nullptr) {
         const int w = anIngredient->GetWidth(), h = anIngredient->GetHeight();
         const int sw = static_cast<int>(w * aCell.scale), sh = static_cast<int>(h * aCell.scale);
@@ -406,7 +413,7 @@ void MiniGame::drawPotionSideBar(Graphics* g) {
   if (aContents != nullptr && m_target > 0) {
     const int wf = aContents->GetWidth(), hf = aContents->GetHeight();
     const int aLeft = k_bottleCentreX - wf / 2;
-    const int q = static_cast<int>(m_bottleFill / 70u);
+    const int q = static_cast<int>(m_bottleFill / k_fillPerPoint);
     const float aTarget = static_cast<float>(m_target);
     g->SetColor(Color::Black);
     g->DrawImage(aContents, aLeft, k_bottleTop - o);

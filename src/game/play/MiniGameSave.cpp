@@ -30,70 +30,33 @@ namespace {
 // Tile and cell references are stored as byte offsets into the old 20-byte tile records.
 constexpr uint32_t k_tileStride = 20;
 constexpr uint32_t k_noChainCell = 0xFFFFFFFFu;
+constexpr int k_chainSlots = 40;
 constexpr int k_maxTextUnits = 256;
-constexpr int k_swapUpdates = 250;
-constexpr int k_kinds = 6;
+constexpr int k_maxChosen = 12;
 
-// The fields of the two bodies, in the order of their tables below.
-enum ChantField {
-  c_kind, c_tileX, c_tileY, c_tileXOffset, c_tileYOffset, c_tilePart, c_tileVisible, c_partsToFind,
-  c_text, c_letters, c_chosenCount, c_chosenTile, c_swapSpare, c_swapPosX, c_swapPosY, c_swapVel,
-  c_swapAcc, c_swapCountdown, c_swapTile, c_swapParticles, c_swapArea, c_end
-};
-enum PotionField {
-  p_kind, p_kinds, p_points, p_fill, p_target, p_longest, p_cellKind, p_cellSelected, p_cellExists,
-  p_cellScale, p_cellGrowSpeed, p_cellX, p_cellY, p_chainLength, p_chainKind, p_chainCell, p_end
-};
-
-// What play writes: a chant tile sits on a 9 x 10 grid of the field (x 140 to 799, y 0 to 469), a
-// flight overshoots its two ends by at most a quarter of its start speed times its length (2.5 x
-// 250 / 4, under 160), and a potion cell lies on the 70-pixel grid centred by ingredient image 0.
-const std::vector<MiniGame::SaveField> k_chantFields = {
-    {"kind", "1 (the chant) in a chapter an even level closes"},
-    {"tile x", "0 for an unused tile, else a column centre 175 + 71 c (c 0 to 8)"},
-    {"tile y", "0 for an unused tile, else a row centre 23 + 47 r (r 0 to 9); one tile a cell"},
-    {"tile x offset", "0 for an unused tile, else x + offset from 140 to 799"},
-    {"tile y offset", "0 for an unused tile, else y + offset from 0 to 469"},
-    {"tile part", "0 for an unused tile; the n used tiles hold parts 0 to n - 1, each once"},
-    {"tile visible", "0 for an unused tile and a chosen one, 1 for any other"},
-    {"parts to find", "the chapter's count (4 to 9 by level, 2 more when hard), at most n"},
-    {"chant text", "the parts to find, different parts below n, in words of one or two parts each "
-                   "ending in a space (the last one-part word may not); 1 to 255 characters"},
-    {"chant letters", "the chant text's letters, spaces left out, sorted"},
-    {"chosen count", "0 to the parts to find"},
-    {"chosen tile", "20 x the index of a used tile that is not visible, each once"},
-    {"swap spare", "0"},
-    {"swap position x", "-20 to 960"},
-    {"swap position y", "-160 to 630"},
-    {"swap velocity", "-16 to 16"},
-    {"swap acceleration", "-0.1 to 0.1"},
-    {"swap countdown", "moving 1 to 250; waiting 1 to the chapter's longest wait (1700; 1500 in "
-                       "chapter 2 unless hard)"},
-    {"swap tile", "20 x the index of a used tile, the two different"},
-    {"swap particles", "0 or 1"},
-    {"swap particle area", "width 0 to 660, height 0 to 470"},
-    {"end", "nothing after the body"},
-};
-const std::vector<MiniGame::SaveField> k_potionFields = {
-    {"kind", "2 (the potion) in a chapter an odd level closes"},
-    {"ingredient kinds", "6"},
-    {"points", "0 to the target + 36 (a winning 39-cell chain adds 37 to at most target - 1)"},
-    {"bottle fill", "0 to the larger of 70 x points and the floor 70 x 8 % of the target"},
-    {"target", "the chapter's (60, 85, 105, 115, 130, 140 by potion; 15 more when hard)"},
-    {"longest chain", "0, or 3 to 39"},
-    {"cell kind", "0 to 5"},
-    {"cell selected", "1 for a cell of the chain, else 0"},
-    {"cell exists", "the chapter's board shape: 0 in its gaps, else 1"},
-    {"cell scale", "0 or 1 (0 in a gap)"},
-    {"cell grow speed", "0"},
-    {"cell x", "x0 + 70 x column, x0 from 155 to 190"},
-    {"cell y", "x0 - 135 + 70 x row"},
-    {"chain length", "0 to 39"},
-    {"chain kind", "-1 with no chain, else 0 to 5"},
-    {"chain cell", "a cell that exists, of the chain's kind and selected, each once and next to the "
-                   "one before; the slots after the chain 0xFFFFFFFF"},
-    {"end", "nothing after the body"},
-};
+// A swap's flight: each tile leaves its place at most at the start speed and lands on the other's
+// after k_swapUpdates. On the way it bows out by at most speed x (updates + 1)^2 / (4 x updates),
+// under 158 pixels; it never flies faster than the start speed plus twice the field's width over
+// the flight, nor turns harder than twice the field's width and the start speed's way over the
+// flight squared. The bounds below hold these with room to spare: a change of play's swap that
+// outgrows them stops the build here instead of having every save refused.
+constexpr int k_swapOvershoot = 160;
+constexpr float k_swapMaxSpeed = 16.0f;
+constexpr float k_swapMaxAcceleration = 0.1f;
+constexpr float k_swapFlight = static_cast<float>(MiniGame::k_swapUpdates);
+constexpr float k_fieldSpan = static_cast<float>(MiniGame::k_chantFieldRight - k_sideBarWidth);
+static_assert(MiniGame::k_swapStartSpeed * (k_swapFlight + 1.0f) * (k_swapFlight + 1.0f) /
+                      (4.0f * k_swapFlight) <=
+                  k_swapOvershoot,
+              "a swap bows out past the save's position bounds");
+static_assert(MiniGame::k_swapStartSpeed + 2.0f * k_fieldSpan / k_swapFlight <= k_swapMaxSpeed,
+              "a swap flies faster than the save's velocity bound");
+static_assert(2.0f * (k_fieldSpan + MiniGame::k_swapStartSpeed * k_swapFlight) /
+                      (k_swapFlight * k_swapFlight) <=
+                  k_swapMaxAcceleration,
+              "a swap turns harder than the save's acceleration bound");
+static_assert(MiniGame::k_chantFieldBottom <= MiniGame::k_chantFieldRight - k_sideBarWidth,
+              "the field's width is its widest span");
 
 // What the chapter of the profile in use lets play write.
 struct Chapter {
@@ -101,16 +64,25 @@ struct Chapter {
   int difficulty = 0;
 };
 
+// A text as the file holds it: its unit count with the closing zero, and the units before it.
+struct SavedText {
+  int units = 0;
+  bool isEnded = false;
+  std::wstring text;
+};
+
 struct ChantBody {
-  WordStruct mTiles[90];
+  WordStruct mTiles[MiniGame::k_chantTiles];
+  int mUsed = 0;  // tiles with a place on the field
   int32_t mNumPartsToFind = 0;
-  std::wstring mText;
-  std::wstring mLetters;
+  SavedText mText;
+  SavedText mLetters;
   int32_t mSelectedCount = 0;
-  int mSelected[12] = {};
+  uint32_t mSelected[k_maxChosen] = {};  // as stored: 20 x the tile index
+  uint32_t mSpare[4] = {};
   MiniGame::SwapRecord mSwap = {};
-  int mSwapTiles[2] = {};
-  bool mHasParticles = false;
+  uint32_t mSwapTiles[2] = {};  // as stored
+  uint8_t mParticleFlag = 0;
   uint32_t mParticleArea[2][2] = {};  // width, height of tile A and B
 };
 
@@ -120,15 +92,60 @@ struct PotionBody {
   uint32_t mFill = 0;
   int16_t mTarget = 0;
   uint8_t mLongest = 0;
-  MiniGame::PotionCell mCells[9][8] = {};
+  MiniGame::PotionCell mCells[MiniGame::k_potionColumns][MiniGame::k_potionRows] = {};
+  uint32_t mScale[MiniGame::k_potionColumns][MiniGame::k_potionRows] = {};  // as stored
+  uint32_t mGrowSpeed[MiniGame::k_potionColumns][MiniGame::k_potionRows] = {};
   uint8_t mChainLength = 0;
   int16_t mChainKind = -1;
-  uint32_t mChain[40] = {};
+  uint32_t mChain[k_chainSlots] = {};
 };
+
+// A whole save as read: the kind, then one of the two bodies, and the bytes left after it.
+struct Save {
+  Chapter chapter;
+  uint8_t kind = 0;
+  ChantBody chant;
+  PotionBody potion;
+  size_t left = 0;
+};
+
+// One field of a body: its name in refusals, what play writes into it, and the check that holds
+// a save to that: "" when the field holds what play writes, else what is wrong with it ("of tile
+// 3 is 744"). Rows are checked in order once their bytes are read, so a check may lean on the
+// rows before it.
+struct Row {
+  const char* name;
+  std::string values;
+  std::string (*check)(const Save& s);
+};
+
+// "" when theValue lies in theLow to theHigh; else what a refusal says of it, after theWhere
+// (a format and its arguments, none for nothing).
+template <typename... Where>
+std::string Outside(int64_t theValue, int64_t theLow, int64_t theHigh, const char* theWhere = "",
+                    Where... theArgs) {
+  if (theValue >= theLow && theValue <= theHigh) return std::string();
+  std::string aWhere;
+  if constexpr (sizeof...(Where) == 0)
+    aWhere = theWhere;
+  else
+    aWhere = StrFormat(theWhere, theArgs...);
+  return StrFormat("%s%sis %lld, outside %lld to %lld", aWhere.c_str(), aWhere.empty() ? "" : " ",
+                   static_cast<long long>(theValue), static_cast<long long>(theLow),
+                   static_cast<long long>(theHigh));
+}
+
+// The swap record's pair theValues (tile A, then B) within theLow to theHigh.
+std::string PairOutside(const float* theValues, float theLow, float theHigh) {
+  for (int k = 0; k < 2; ++k)
+    if (!(std::isfinite(theValues[k]) && theValues[k] >= theLow && theValues[k] <= theHigh))
+      return StrFormat("of tile %c is %g", "AB"[k], static_cast<double>(theValues[k]));
+  return std::string();
+}
 
 // The index of thePart in the chant's word list, or -1.
 int partIndexOf(const std::wstring& thePart) {
-  for (int i = 0; i < 90; ++i)
+  for (int i = 0; i < MiniGame::k_chantTiles; ++i)
     if (thePart == MiniGame::s_wordGameStringList[i]) return i;
   return -1;
 }
@@ -173,7 +190,7 @@ bool isChantText(const std::wstring& theText, int theCount, int theParts) {
     i = aSpace + 1;
   }
   if (aWords.empty() || static_cast<int>(aWords.size()) > theCount) return false;
-  std::vector<bool> isUsed(90, false);
+  std::vector<bool> isUsed(MiniGame::k_chantTiles, false);
   if (!isLastBare) return splitsIntoParts(aWords, 0, theCount, theParts, isUsed);
   // The bare last word is one part.
   const int aLast = partIndexOf(aWords.back());
@@ -183,304 +200,593 @@ bool isChantText(const std::wstring& theText, int theCount, int theParts) {
   return splitsIntoParts(aWords, 0, theCount - 1, theParts, isUsed);
 }
 
-// Reads a body from theIn and holds it to its table; false with the reason, naming the field,
-// when it is cut short or holds what play does not write.
+// What is wrong with a text of the chant: its length, its end.
+std::string TextWrong(const SavedText& theText) {
+  if (theText.units < 2 || theText.units > k_maxTextUnits)
+    return StrFormat("has %d characters", theText.units - 1);
+  if (!theText.isEnded || theText.text.empty()) return "has no end or is empty";
+  return std::string();
+}
+
+// What is wrong with a stored reference to a tile: it must be a used tile's.
+std::string TileRefWrong(const ChantBody& b, uint32_t theValue) {
+  const bool isTile = theValue % k_tileStride == 0 && theValue / k_tileStride < MiniGame::k_chantTiles &&
+                      b.mTiles[theValue / k_tileStride].x != 0;
+  return isTile ? std::string() : StrFormat("is %u", theValue);
+}
+
+// Runs theCheck on every tile in order: the first thing wrong, said of its tile.
+template <typename Check>
+std::string EveryTile(const ChantBody& b, Check theCheck) {
+  for (int i = 0; i < MiniGame::k_chantTiles; ++i) {
+    const std::string aWrong = theCheck(b.mTiles[i], i);
+    if (!aWrong.empty()) return "of tile " + std::to_string(i) + (aWrong[0] == ':' ? "" : " ") + aWrong;
+  }
+  return std::string();
+}
+
+bool IsChosen(const ChantBody& b, int theTile) {
+  return std::count(b.mSelected, b.mSelected + b.mSelectedCount, theTile * k_tileStride) != 0;
+}
+
+std::string TargetsByPotion() {
+  std::string aList;
+  for (int aLevel = 1; aLevel < k_finalLevel; aLevel += 2)
+    aList += StrFormat("%s%d", aList.empty() ? "" : ", ", MiniGame::potionTarget(aLevel, 0));
+  return StrFormat("the chapter's (%s by potion; %d more when hard)", aList.c_str(),
+                   MiniGame::potionTarget(1, 2) - MiniGame::potionTarget(1, 0));
+}
+
+// The first field of both bodies: the game the profile's chapter closes with.
+Row KindRow() {
+  return {"kind",
+          StrFormat("%d (the chant) after an even chapter, %d (the potion) after an odd one, none after the "
+                    "last (%d)",
+                    MiniGame::k_kindChant, MiniGame::k_kindPotion, k_finalLevel),
+          [](const Save& s) {
+            const uint8_t aKind = MiniGame::kindOfChapter(s.chapter.level);
+            return aKind != 0 && s.kind == aKind ? std::string()
+                                                 : StrFormat("is %d in chapter %d", s.kind, s.chapter.level);
+          }};
+}
+
+// The fields of the chant body, in the order they are checked.
+enum ChantField {
+  c_kind,
+  c_tileX,
+  c_tileY,
+  c_tileXOffset,
+  c_tileYOffset,
+  c_tilePart,
+  c_partsToFind,
+  c_text,
+  c_letters,
+  c_chosenCount,
+  c_chosenTile,
+  c_tileVisible,
+  c_swapSpare,
+  c_swapPosX,
+  c_swapPosY,
+  c_swapVel,
+  c_swapAcc,
+  c_swapCountdown,
+  c_swapTile,
+  c_swapParticles,
+  c_swapArea,
+  c_end
+};
+
+// What play writes: a chant tile sits on a cell of the field's grid with its image inside the
+// field, a flight bows out past its two ends by at most k_swapOvershoot, and the swap's tiles and
+// particle areas are the tiles' own.
+const Row k_chantTable[] = {
+    KindRow(),
+    {"tile x",
+     StrFormat("0 for an unused tile, else a column centre %d + %d c (c 0 to %d)", MiniGame::k_chantColumnX,
+               MiniGame::k_chantColumnPitch, MiniGame::k_chantColumns - 1),
+     [](const Save& s) {
+       return EveryTile(s.chant, [](const WordStruct& t, int) {
+         const int x = t.x - MiniGame::k_chantColumnX, c = x / MiniGame::k_chantColumnPitch;
+         const bool isOk =
+             t.x == 0 || (x >= 0 && x % MiniGame::k_chantColumnPitch == 0 && c < MiniGame::k_chantColumns);
+         return isOk ? std::string() : StrFormat("is %d", t.x);
+       });
+     }},
+    {"tile y",
+     StrFormat("0 for an unused tile, else a row centre %d + %d r (r 0 to %d); one tile a cell",
+               MiniGame::k_chantRowY, MiniGame::k_chantRowPitch, MiniGame::k_chantRows - 1),
+     [](const Save& s) {
+       bool isTaken[MiniGame::k_chantColumns][MiniGame::k_chantRows] = {};
+       return EveryTile(s.chant, [&isTaken](const WordStruct& t, int) {
+         if (t.x == 0) return Outside(t.y, 0, 0);
+         const int c = (t.x - MiniGame::k_chantColumnX) / MiniGame::k_chantColumnPitch;
+         const int y = t.y - MiniGame::k_chantRowY, r = y / MiniGame::k_chantRowPitch;
+         if (y < 0 || y % MiniGame::k_chantRowPitch != 0 || r >= MiniGame::k_chantRows || isTaken[c][r])
+           return StrFormat("is %d (x %d)", t.y, t.x);
+         isTaken[c][r] = true;
+         return std::string();
+       });
+     }},
+    {"tile x offset",
+     StrFormat("0 for an unused tile, else x + offset from %d to %d", k_sideBarWidth,
+               MiniGame::k_chantFieldRight - 1),
+     [](const Save& s) {
+       return EveryTile(s.chant, [](const WordStruct& t, int) {
+         if (t.x == 0) return Outside(t.xOffset, 0, 0);
+         return Outside(t.x + t.xOffset, k_sideBarWidth, MiniGame::k_chantFieldRight - 1, ": x + offset");
+       });
+     }},
+    {"tile y offset",
+     StrFormat("0 for an unused tile, else y + offset from 0 to %d", MiniGame::k_chantFieldBottom - 1),
+     [](const Save& s) {
+       return EveryTile(s.chant, [](const WordStruct& t, int) {
+         if (t.x == 0) return Outside(t.yOffset, 0, 0);
+         return Outside(t.y + t.yOffset, 0, MiniGame::k_chantFieldBottom - 1, ": y + offset");
+       });
+     }},
+    // Set-up gives the n used tiles parts 0 to n - 1 and a swap exchanges places, not parts:
+    // the chant, made of parts below n, always finds its parts on the field.
+    {"tile part", "0 for an unused tile; the n used tiles hold parts 0 to n - 1, each once",
+     [](const Save& s) {
+       int aHolder[MiniGame::k_chantTiles];
+       std::fill(aHolder, aHolder + MiniGame::k_chantTiles, -1);
+       return EveryTile(s.chant, [&s, &aHolder](const WordStruct& t, int i) {
+         const std::string aWrong = Outside(t.partIndex, 0, t.x == 0 ? 0 : s.chant.mUsed - 1);
+         if (!aWrong.empty() || t.x == 0) return aWrong;
+         if (aHolder[t.partIndex] >= 0)
+           return StrFormat("is %u, which tile %d holds", t.partIndex, aHolder[t.partIndex]);
+         aHolder[t.partIndex] = i;
+         return std::string();
+       });
+     }},
+    {"parts to find", "the chapter's count at its difficulty, at most n",
+     [](const Save& s) {
+       const int aParts =
+           std::min(MiniGame::chantPartsToFind(s.chapter.level, s.chapter.difficulty), s.chant.mUsed);
+       return Outside(s.chant.mNumPartsToFind, std::max(aParts, 1), aParts);
+     }},
+    {"chant text",
+     StrFormat(
+         "the parts to find, different parts below n, in words of one or two parts each ending in a space "
+         "(the last one-part word may not); 1 to %d characters",
+         k_maxTextUnits - 1),
+     [](const Save& s) {
+       const std::string aWrong = TextWrong(s.chant.mText);
+       if (!aWrong.empty()) return aWrong;
+       return isChantText(s.chant.mText.text, s.chant.mNumPartsToFind, s.chant.mUsed)
+                  ? std::string()
+                  : std::string("is not made of the parts to find");
+     }},
+    {"chant letters", "the chant text's letters, spaces left out, sorted",
+     [](const Save& s) {
+       const std::string aWrong = TextWrong(s.chant.mLetters);
+       if (!aWrong.empty()) return aWrong;
+       std::wstring aLetters;
+       std::copy_if(s.chant.mText.text.begin(), s.chant.mText.text.end(), std::back_inserter(aLetters),
+                    [](wchar_t c) { return c != L' '; });
+       std::sort(aLetters.begin(), aLetters.end());
+       return s.chant.mLetters.text == aLetters ? std::string()
+                                                : std::string("are not the chant text's letters");
+     }},
+    {"chosen count", "0 to the parts to find",
+     [](const Save& s) { return Outside(s.chant.mSelectedCount, 0, s.chant.mNumPartsToFind); }},
+    {"chosen tile", StrFormat("%u x the index of a used tile that is not visible, each once", k_tileStride),
+     [](const Save& s) {
+       const ChantBody& b = s.chant;
+       for (int k = 0; k < b.mSelectedCount; ++k) {
+         const std::string aWrong = TileRefWrong(b, b.mSelected[k]);
+         if (!aWrong.empty()) return aWrong;
+         const int aTile = static_cast<int>(b.mSelected[k] / k_tileStride);
+         if (b.mTiles[aTile].visible != 0 || std::count(b.mSelected, b.mSelected + k, b.mSelected[k]) != 0)
+           return StrFormat("%d is chosen twice or still lies on the field", aTile);
+       }
+       return std::string();
+     }},
+    {"tile visible", "0 for an unused tile and a chosen one, 1 for any other",
+     [](const Save& s) {
+       return EveryTile(s.chant, [&s](const WordStruct& t, int i) {
+         const int aShown = t.x != 0 && !IsChosen(s.chant, i) ? 1 : 0;
+         if (t.visible == aShown) return std::string();
+         return StrFormat("is %d, but the tile is %s", t.visible,
+                          t.x == 0      ? "unused"
+                          : aShown != 0 ? "not chosen"
+                                        : "chosen");
+       });
+     }},
+    {"swap spare", "0",
+     [](const Save& s) {
+       for (uint32_t aSpare : s.chant.mSpare) {
+         const std::string aWrong = Outside(aSpare, 0, 0);
+         if (!aWrong.empty()) return aWrong;
+       }
+       return std::string();
+     }},
+    {"swap position x",
+     StrFormat("%d to %d", k_sideBarWidth - k_swapOvershoot, MiniGame::k_chantFieldRight + k_swapOvershoot),
+     [](const Save& s) {
+       return PairOutside(s.chant.mSwap.posX, static_cast<float>(k_sideBarWidth - k_swapOvershoot),
+                          static_cast<float>(MiniGame::k_chantFieldRight + k_swapOvershoot));
+     }},
+    {"swap position y",
+     StrFormat("%d to %d", -k_swapOvershoot, MiniGame::k_chantFieldBottom + k_swapOvershoot),
+     [](const Save& s) {
+       return PairOutside(s.chant.mSwap.posY, static_cast<float>(-k_swapOvershoot),
+                          static_cast<float>(MiniGame::k_chantFieldBottom + k_swapOvershoot));
+     }},
+    {"swap velocity",
+     StrFormat("%g to %g", -static_cast<double>(k_swapMaxSpeed), static_cast<double>(k_swapMaxSpeed)),
+     [](const Save& s) {
+       const std::string aWrong = PairOutside(s.chant.mSwap.velX, -k_swapMaxSpeed, k_swapMaxSpeed);
+       return aWrong.empty() ? PairOutside(s.chant.mSwap.velY, -k_swapMaxSpeed, k_swapMaxSpeed) : aWrong;
+     }},
+    {"swap acceleration",
+     StrFormat("%g to %g", -static_cast<double>(k_swapMaxAcceleration),
+               static_cast<double>(k_swapMaxAcceleration)),
+     [](const Save& s) {
+       const std::string aWrong =
+           PairOutside(s.chant.mSwap.accX, -k_swapMaxAcceleration, k_swapMaxAcceleration);
+       return aWrong.empty() ? PairOutside(s.chant.mSwap.accY, -k_swapMaxAcceleration, k_swapMaxAcceleration)
+                             : aWrong;
+     }},
+    {"swap countdown",
+     StrFormat("moving 1 to %d; waiting 1 to the chapter's longest wait (%d; %d in chapter 2 unless hard)",
+               MiniGame::k_swapUpdates, MiniGame::swapTime(0, 3, 0), MiniGame::swapTime(0, 2, 0)),
+     [](const Save& s) {
+       const uint32_t aWord = s.chant.mSwap.swapWord;
+       if ((aWord & 1) != 0) return Outside(aWord >> 1, 1, MiniGame::k_swapUpdates, "moving");
+       return Outside(aWord >> 1, 1, MiniGame::swapTime(0, s.chapter.level, s.chapter.difficulty), "waiting");
+     }},
+    {"swap tile", StrFormat("%u x the index of a used tile, the two different", k_tileStride),
+     [](const Save& s) {
+       for (uint32_t aTile : s.chant.mSwapTiles) {
+         const std::string aWrong = TileRefWrong(s.chant, aTile);
+         if (!aWrong.empty()) return aWrong;
+       }
+       return s.chant.mSwapTiles[0] != s.chant.mSwapTiles[1] ? std::string()
+                                                             : std::string("moves one tile twice");
+     }},
+    {"swap particles", "0 or 1", [](const Save& s) { return Outside(s.chant.mParticleFlag, 0, 1); }},
+    {"swap particle area",
+     StrFormat("width 0 to %d, height 0 to %d", MiniGame::k_chantFieldRight - k_sideBarWidth,
+               MiniGame::k_chantFieldBottom),
+     [](const Save& s) {
+       for (const uint32_t* anArea : s.chant.mParticleArea) {
+         std::string aWrong = Outside(anArea[0], 0, MiniGame::k_chantFieldRight - k_sideBarWidth, "width");
+         if (aWrong.empty()) aWrong = Outside(anArea[1], 0, MiniGame::k_chantFieldBottom, "height");
+         if (!aWrong.empty()) return aWrong;
+       }
+       return std::string();
+     }},
+    {"end", "nothing after the body",
+     [](const Save& s) {
+       return s.left == 0 ? std::string() : StrFormat("is followed by %zu bytes", s.left);
+     }},
+};
+
+// The fields of the potion body, in the order they are checked.
+enum PotionField {
+  p_kind,
+  p_kinds,
+  p_target,
+  p_points,
+  p_fill,
+  p_longest,
+  p_cellKind,
+  p_cellExists,
+  p_cellScale,
+  p_cellGrowSpeed,
+  p_cellX,
+  p_cellY,
+  p_chainLength,
+  p_chainKind,
+  p_chainCell,
+  p_cellSelected,
+  p_end
+};
+
+// Runs theCheck on every cell, column by column: the first thing wrong, said of its cell.
+template <typename Check>
+std::string EveryCell(const PotionBody& b, Check theCheck) {
+  for (int i = 0; i < MiniGame::k_potionColumns; ++i) {
+    for (int j = 0; j < MiniGame::k_potionRows; ++j) {
+      const std::string aWrong = theCheck(b.mCells[i][j], i, j);
+      if (!aWrong.empty()) return "of cell " + std::to_string(i) + ", " + std::to_string(j) + " " + aWrong;
+    }
+  }
+  return std::string();
+}
+
+// What play writes: the chapter's board, its cells on the grid that ingredient image 0 centres
+// (no wider than a cell), and a chain that a press and moves of the mouse can make.
+const Row k_potionTable[] = {
+    KindRow(),
+    {"ingredient kinds", std::to_string(MiniGame::k_numIngredientKinds),
+     [](const Save& s) {
+       return Outside(s.potion.mKinds, MiniGame::k_numIngredientKinds, MiniGame::k_numIngredientKinds);
+     }},
+    {"target", TargetsByPotion(),
+     [](const Save& s) {
+       const int16_t aTarget = MiniGame::potionTarget(s.chapter.level, s.chapter.difficulty);
+       return Outside(s.potion.mTarget, aTarget, aTarget);
+     }},
+    {"points",
+     StrFormat("0 to the target + %d (a winning %d-cell chain adds %d to at most target - 1)",
+               MiniGame::maxPotionPoints(0), MiniGame::k_maxChainCells, MiniGame::k_maxChainCells - 2),
+     [](const Save& s) { return Outside(s.potion.mPoints, 0, MiniGame::maxPotionPoints(s.potion.mTarget)); }},
+    {"bottle fill",
+     StrFormat("0 to the larger of %d x points and the floor %d x %d %% of the target",
+               MiniGame::k_fillPerPoint, MiniGame::k_fillPerPoint, MiniGame::k_bottleFloorPercent),
+     [](const Save& s) {
+       const int64_t aFill = int64_t{MiniGame::k_fillPerPoint} * s.potion.mPoints;
+       return Outside(s.potion.mFill, 0,
+                      std::max<int64_t>(aFill, MiniGame::potionFloorFill(s.potion.mTarget)));
+     }},
+    {"longest chain", StrFormat("0, or 3 to %d", MiniGame::k_maxChainCells),
+     [](const Save& s) {
+       const int n = s.potion.mLongest;
+       return n == 0 || (n >= 3 && n <= MiniGame::k_maxChainCells) ? std::string() : StrFormat("is %d", n);
+     }},
+    {"cell kind", StrFormat("0 to %d", MiniGame::k_numIngredientKinds - 1),
+     [](const Save& s) {
+       return EveryCell(s.potion, [&s](const MiniGame::PotionCell& c, int, int) {
+         return Outside(c.type, 0, s.potion.mKinds - 1);
+       });
+     }},
+    {"cell exists", "the chapter's board shape: 0 in its gaps, else 1",
+     [](const Save& s) {
+       return EveryCell(s.potion, [&s](const MiniGame::PotionCell& c, int i, int j) {
+         const int aShape = MiniGame::potionCellExists(s.chapter.level, i, j) ? 1 : 0;
+         return Outside(c.exists, aShape, aShape);
+       });
+     }},
+    {"cell scale", "0 or 1 (0 in a gap)",
+     [](const Save& s) {
+       return EveryCell(s.potion, [&s](const MiniGame::PotionCell& c, int i, int j) {
+         return Outside(s.potion.mScale[i][j], 0, c.exists);
+       });
+     }},
+    {"cell grow speed", "0",
+     [](const Save& s) {
+       return EveryCell(s.potion, [&s](const MiniGame::PotionCell&, int i, int j) {
+         return Outside(s.potion.mGrowSpeed[i][j], 0, 0);
+       });
+     }},
+    {"cell x",
+     StrFormat("x0 + %d x column, x0 from %d to %d", MiniGame::k_potionCellPitch, MiniGame::k_potionBoardX,
+               MiniGame::k_potionBoardX + MiniGame::k_potionCellPitch / 2),
+     [](const Save& s) {
+       const int x0 = s.potion.mCells[0][0].x;
+       return EveryCell(s.potion, [x0](const MiniGame::PotionCell& c, int i, int j) {
+         if (i == 0 && j == 0)
+           return Outside(c.x, MiniGame::k_potionBoardX,
+                          MiniGame::k_potionBoardX + MiniGame::k_potionCellPitch / 2);
+         const int x = x0 + MiniGame::k_potionCellPitch * i;
+         return Outside(c.x, x, x);
+       });
+     }},
+    {"cell y",
+     StrFormat("x0 - %d + %d x row", MiniGame::k_potionBoardX - MiniGame::k_potionBoardY,
+               MiniGame::k_potionCellPitch),
+     [](const Save& s) {
+       const int y0 = s.potion.mCells[0][0].x - (MiniGame::k_potionBoardX - MiniGame::k_potionBoardY);
+       return EveryCell(s.potion, [y0](const MiniGame::PotionCell& c, int, int j) {
+         const int y = y0 + MiniGame::k_potionCellPitch * j;
+         return Outside(c.y, y, y);
+       });
+     }},
+    {"chain length", StrFormat("0 to %d", MiniGame::k_maxChainCells),
+     [](const Save& s) { return Outside(s.potion.mChainLength, 0, MiniGame::k_maxChainCells); }},
+    {"chain kind", StrFormat("-1 with no chain, else 0 to %d", MiniGame::k_numIngredientKinds - 1),
+     [](const Save& s) {
+       if (s.potion.mChainLength == 0) return Outside(s.potion.mChainKind, -1, -1, "with no chain");
+       return Outside(s.potion.mChainKind, 0, s.potion.mKinds - 1, "with a chain");
+     }},
+    {"chain cell",
+     "a cell that exists, of the chain's kind, each once and next to the one before; the slots after "
+     "the chain 0xFFFFFFFF",
+     [](const Save& s) {
+       const PotionBody& b = s.potion;
+       const int aCells = MiniGame::k_potionColumns * MiniGame::k_potionRows;
+       for (int k = 0; k < k_chainSlots; ++k) {
+         const uint32_t aCell = b.mChain[k];
+         if (k >= b.mChainLength) {
+           const std::string aWrong = Outside(aCell, k_noChainCell, k_noChainCell, "in place %d", k);
+           if (!aWrong.empty()) return aWrong;
+           continue;
+         }
+         const std::string aWrong = Outside(aCell, 0, aCells - 1, "in place %d", k);
+         if (!aWrong.empty()) return aWrong;
+         const int i = static_cast<int>(aCell) / MiniGame::k_potionRows,
+                   j = static_cast<int>(aCell) % MiniGame::k_potionRows;
+         const MiniGame::PotionCell& c = b.mCells[i][j];
+         const int aBefore = k == 0 ? 0 : static_cast<int>(b.mChain[k - 1]);
+         const bool isNext = k == 0 || (std::abs(i - aBefore / MiniGame::k_potionRows) <= 1 &&
+                                        std::abs(j - aBefore % MiniGame::k_potionRows) <= 1);
+         if (!c.exists || c.type != b.mChainKind || !isNext || std::count(b.mChain, b.mChain + k, aCell) != 0)
+           return StrFormat("in place %d is %u, which is not the next cell of the chain", k, aCell);
+       }
+       return std::string();
+     }},
+    {"cell selected", "1 for a cell of the chain, else 0",
+     [](const Save& s) {
+       return EveryCell(s.potion, [&s](const MiniGame::PotionCell& c, int i, int j) {
+         const uint32_t aCell = static_cast<uint32_t>(MiniGame::k_potionRows * i + j);
+         const int anIn =
+             std::count(s.potion.mChain, s.potion.mChain + s.potion.mChainLength, aCell) != 0 ? 1 : 0;
+         return Outside(c.selected, anIn, anIn);
+       });
+     }},
+    {"end", "nothing after the body",
+     [](const Save& s) {
+       return s.left == 0 ? std::string() : StrFormat("is followed by %zu bytes", s.left);
+     }},
+};
+
+template <size_t N>
+std::vector<MiniGame::SaveField> FieldsOf(const Row (&theRows)[N]) {
+  std::vector<MiniGame::SaveField> aFields;
+  for (const Row& r : theRows) aFields.push_back({r.name, r.values.c_str()});
+  return aFields;
+}
+
+// Walks a save's bytes from theIn into a Save in the order the file holds them and holds each
+// field to its row as soon as its bytes are read; false with the reason, naming the field, when
+// the bytes end inside a field or a field holds what play does not write.
 class BodyReader {
  public:
-  BodyReader(ByteReader& theIn, bool wideTexts, const Chapter& theChapter, std::string* theError)
-      : mIn(theIn), mWide(wideTexts), mChapter(theChapter), mError(theError) {}
+  BodyReader(ByteReader& theIn, bool wideTexts, Save& theSave, std::string* theError)
+      : mIn(theIn), mWide(wideTexts), mSave(theSave), mError(theError) {}
 
-  // Reading field theField of theTable: a cut file says it ends there.
-  void at(const std::vector<MiniGame::SaveField>& theTable, int theField) {
-    mTable = &theTable;
-    mField = theField;
-  }
-  bool check(bool isOk, const std::string& theWhat) {
-    const MiniGame::SaveField& f = (*mTable)[mField];
-    if (mIn.failed()) {
-      *mError = StrFormat("it ends inside the %s", f.name);
-      return false;
-    }
-    if (!isOk) *mError = StrFormat("%s %s; play writes %s", f.name, theWhat.c_str(), f.values);
-    return isOk;
-  }
-  bool in(int64_t theValue, int64_t theLow, int64_t theHigh, const std::string& theWhere = "") {
-    return check(theValue >= theLow && theValue <= theHigh,
-                 StrFormat("%sis %lld, outside %lld to %lld", theWhere.empty() ? "" : (theWhere + " ").c_str(),
-                           static_cast<long long>(theValue),
-                           static_cast<long long>(theLow), static_cast<long long>(theHigh)));
-  }
-  bool inF(float theValue, float theLimit, const char* theWhere) {
-    return check(std::isfinite(theValue) && std::fabs(theValue) <= theLimit,
-                 StrFormat("%s is %g, outside %g to %g", theWhere, static_cast<double>(theValue),
-                           -static_cast<double>(theLimit), static_cast<double>(theLimit)));
+  bool readKind() {
+    mRows = k_chantTable;
+    at(c_kind);
+    mSave.kind = mIn.u8();
+    return holds(c_kind);
   }
 
-  bool readKind(uint8_t* theKind) {
-    at(k_chantFields, c_kind);
-    *theKind = mIn.u8();
-    const uint8_t aChapters = mChapter.level % 2 == 1 ? MiniGame::k_kindPotion : MiniGame::k_kindChant;
-    return check(*theKind == aChapters, StrFormat("is %d in level %d", *theKind, mChapter.level));
-  }
-
-  bool readText(std::wstring* theText) {
-    const int n = mIn.u16();
-    if (!check(n >= 2 && n <= k_maxTextUnits, StrFormat("has %d characters", n - 1))) return false;
-    theText->clear();
-    bool isEnded = false;
-    for (int i = 0; i < n; ++i) {
-      const uint32_t aUnit = mWide ? mIn.u32() : mIn.u8();
-      if (aUnit == 0) isEnded = true;
-      if (!isEnded) theText->push_back(static_cast<wchar_t>(aUnit));
-    }
-    return check(isEnded && !theText->empty(), "has no end or is empty");
-  }
-
-  bool readChant(ChantBody& b) {
-    bool isTaken[9][10] = {};
-    std::vector<bool> isPartUsed(90, false);
-    int aUsed = 0, aHidden = 0;
-    for (int i = 0; i < 90; ++i) {
-      WordStruct& t = b.mTiles[i];
-      at(k_chantFields, c_tileX);
+  bool readChant() {
+    ChantBody& b = mSave.chant;
+    mRows = k_chantTable;
+    at(c_tileX);
+    for (WordStruct& t : b.mTiles) {
       t.x = static_cast<int16_t>(mIn.u16());
       t.y = static_cast<int16_t>(mIn.u16());
       t.xOffset = static_cast<int8_t>(mIn.u8());
       t.yOffset = static_cast<int8_t>(mIn.u8());
       t.partIndex = mIn.u32();
-      const uint8_t aVisible = mIn.u8();
-      t.visible = aVisible;
+      t.visible = mIn.u8();
       t.image = nullptr;
-      const std::string aTile = StrFormat("of tile %d", i);
-      if (!check(true, "")) return false;
-      if (t.x == 0) {
-        // Unused: the block had fewer parts than the field has tiles.
-        at(k_chantFields, c_tileY);
-        if (!in(t.y, 0, 0, aTile)) return false;
-        at(k_chantFields, c_tileXOffset);
-        if (!in(t.xOffset, 0, 0, aTile)) return false;
-        at(k_chantFields, c_tileYOffset);
-        if (!in(t.yOffset, 0, 0, aTile)) return false;
-        at(k_chantFields, c_tilePart);
-        if (!in(t.partIndex, 0, 0, aTile)) return false;
-        at(k_chantFields, c_tileVisible);
-        if (!in(aVisible, 0, 0, aTile)) return false;
-        continue;
-      }
-      const int c = (t.x - 175) / 71, r = (t.y - 23) / 47;
-      if (!check(t.x >= 175 && (t.x - 175) % 71 == 0 && c <= 8, StrFormat("%s is %d", aTile.c_str(), t.x)))
-        return false;
-      at(k_chantFields, c_tileY);
-      if (!check(t.y >= 23 && (t.y - 23) % 47 == 0 && r <= 9 && !isTaken[c][r],
-                 StrFormat("%s is %d (x %d)", aTile.c_str(), t.y, t.x)))
-        return false;
-      isTaken[c][r] = true;
-      at(k_chantFields, c_tileXOffset);
-      if (!in(t.x + t.xOffset, 140, 799, aTile + ": x + offset")) return false;
-      at(k_chantFields, c_tileYOffset);
-      if (!in(t.y + t.yOffset, 0, 469, aTile + ": y + offset")) return false;
-      at(k_chantFields, c_tilePart);
-      if (!in(t.partIndex, 0, 89, aTile) ||
-          !check(!isPartUsed[t.partIndex], StrFormat("%u %s is held twice", t.partIndex, aTile.c_str())))
-        return false;
-      isPartUsed[t.partIndex] = true;
-      at(k_chantFields, c_tileVisible);
-      if (!in(aVisible, 0, 1, aTile)) return false;
-      ++aUsed;
-      if (aVisible == 0) ++aHidden;
+      b.mUsed += t.x != 0 ? 1 : 0;
     }
-    at(k_chantFields, c_tilePart);
-    if (!check(aUsed == 0 || isPartUsed[aUsed - 1], StrFormat("numbers leave a gap below the %d used tiles", aUsed)))
-      return false;
-
-    at(k_chantFields, c_partsToFind);
+    if (!holds(c_tileX, c_tilePart)) return false;
+    at(c_partsToFind);
     b.mNumPartsToFind = static_cast<int32_t>(mIn.u32());
-    const int aParts = std::min(MiniGame::chantPartsToFind(mChapter.level, mChapter.difficulty), aUsed);
-    if (!in(b.mNumPartsToFind, std::max(aParts, 1), aParts)) return false;
-    at(k_chantFields, c_text);
-    if (!readText(&b.mText) ||
-        !check(isChantText(b.mText, b.mNumPartsToFind, aUsed), "is not made of the parts to find"))
-      return false;
-    at(k_chantFields, c_letters);
-    std::wstring aLetters;
-    std::copy_if(b.mText.begin(), b.mText.end(), std::back_inserter(aLetters), [](wchar_t c) { return c != L' '; });
-    std::sort(aLetters.begin(), aLetters.end());
-    if (!readText(&b.mLetters) || !check(b.mLetters == aLetters, "are not the chant text's letters")) return false;
-
-    at(k_chantFields, c_chosenCount);
+    if (!holds(c_partsToFind)) return false;
+    at(c_text);
+    readText(b.mText);
+    if (!holds(c_text)) return false;
+    at(c_letters);
+    readText(b.mLetters);
+    if (!holds(c_letters)) return false;
+    at(c_chosenCount);
     b.mSelectedCount = static_cast<int32_t>(mIn.u32());
-    if (!in(b.mSelectedCount, 0, b.mNumPartsToFind)) return false;
-    for (int i = 0; i < b.mSelectedCount; ++i) {
-      at(k_chantFields, c_chosenTile);
-      if (!readTile(&b.mSelected[i], b)) return false;
-      const WordStruct& t = b.mTiles[b.mSelected[i]];
-      if (!check(!t.visible && std::count(b.mSelected, b.mSelected + i, b.mSelected[i]) == 0,
-                 StrFormat("%d is chosen twice or still lies on the field", b.mSelected[i])))
-        return false;
-    }
-    at(k_chantFields, c_tileVisible);
-    if (!check(aHidden == b.mSelectedCount, StrFormat("is 0 for %d tiles, %d chosen", aHidden, b.mSelectedCount)))
-      return false;
+    if (!holds(c_chosenCount)) return false;
+    at(c_chosenTile);
+    for (int k = 0; k < b.mSelectedCount && k < k_maxChosen; ++k) b.mSelected[k] = mIn.u32();
+    if (!holds(c_chosenTile, c_tileVisible)) return false;
 
-    at(k_chantFields, c_swapSpare);
-    if (!in(mIn.u32(), 0, 0) || !in(mIn.u32(), 0, 0)) return false;
-    MiniGame::SwapRecord& s = b.mSwap;
+    MiniGame::SwapRecord& w = b.mSwap;
+    at(c_swapSpare);
+    b.mSpare[0] = mIn.u32(), b.mSpare[1] = mIn.u32();
     const struct {
       float* pair;
       ChantField field;
-      float low;
-      float high;
-    } kValues[] = {{s.posX, c_swapPosX, -20.0f, 960.0f}, {s.posY, c_swapPosY, -160.0f, 630.0f},
-                   {s.velX, c_swapVel, -16.0f, 16.0f},    {s.velY, c_swapVel, -16.0f, 16.0f},
-                   {s.accX, c_swapAcc, -0.1f, 0.1f},      {s.accY, c_swapAcc, -0.1f, 0.1f}};
-    for (const auto& v : kValues) {
-      at(k_chantFields, v.field);
-      for (int k = 0; k < 2; ++k) {
-        v.pair[k] = mIn.f32();
-        if (!check(std::isfinite(v.pair[k]) && v.pair[k] >= v.low && v.pair[k] <= v.high,
-                   StrFormat("of tile %c is %g", "AB"[k], static_cast<double>(v.pair[k]))))
-          return false;
-      }
+    } kPairs[] = {{w.posX, c_swapPosX}, {w.posY, c_swapPosY}, {w.velX, c_swapVel},
+                  {w.velY, c_swapVel},  {w.accX, c_swapAcc},  {w.accY, c_swapAcc}};
+    for (const auto& p : kPairs) {
+      at(p.field);
+      p.pair[0] = mIn.f32(), p.pair[1] = mIn.f32();
     }
-    at(k_chantFields, c_swapSpare);
-    if (!in(mIn.u32(), 0, 0) || !in(mIn.u32(), 0, 0)) return false;
-    at(k_chantFields, c_swapCountdown);
-    s.swapWord = mIn.u32();
-    const bool isMoving = (s.swapWord & 1) != 0;
-    const int aWait = MiniGame::swapTime(0, mChapter.level, mChapter.difficulty);
-    if (!in(s.swapWord >> 1, 1, isMoving ? k_swapUpdates : aWait, isMoving ? "moving" : "waiting")) return false;
-    if (!isMoving) return true;
-    at(k_chantFields, c_swapTile);
-    if (!readTile(&b.mSwapTiles[0], b) || !readTile(&b.mSwapTiles[1], b) ||
-        !check(b.mSwapTiles[0] != b.mSwapTiles[1], "moves one tile twice"))
-      return false;
-    at(k_chantFields, c_swapParticles);
-    const uint8_t aFlag = mIn.u8();
-    if (!in(aFlag, 0, 1)) return false;
-    b.mHasParticles = aFlag == 1;
-    at(k_chantFields, c_swapArea);
-    for (int k = 0; b.mHasParticles && k < 2; ++k) {
-      b.mParticleArea[k][0] = mIn.u32();
-      b.mParticleArea[k][1] = mIn.u32();
-      if (!in(b.mParticleArea[k][0], 0, 660, "width") || !in(b.mParticleArea[k][1], 0, 470, "height"))
-        return false;
-    }
-    return true;
+    at(c_swapSpare);
+    b.mSpare[2] = mIn.u32(), b.mSpare[3] = mIn.u32();
+    at(c_swapCountdown);
+    w.swapWord = mIn.u32();
+    if (!holds(c_swapSpare, c_swapCountdown)) return false;
+    if ((w.swapWord & 1) == 0) return finished(c_end);
+    at(c_swapTile);
+    b.mSwapTiles[0] = mIn.u32(), b.mSwapTiles[1] = mIn.u32();
+    if (!holds(c_swapTile)) return false;
+    at(c_swapParticles);
+    b.mParticleFlag = mIn.u8();
+    if (!holds(c_swapParticles)) return false;
+    at(c_swapArea);
+    for (int k = 0; b.mParticleFlag == 1 && k < 2; ++k)
+      b.mParticleArea[k][0] = mIn.u32(), b.mParticleArea[k][1] = mIn.u32();
+    return holds(c_swapArea) && finished(c_end);
   }
 
-  bool readPotion(PotionBody& b) {
-    at(k_potionFields, p_kinds);
+  bool readPotion() {
+    PotionBody& b = mSave.potion;
+    mRows = k_potionTable;
+    at(p_kinds);
     b.mKinds = mIn.u8();
-    if (!in(b.mKinds, k_kinds, k_kinds)) return false;
-    at(k_potionFields, p_points);
+    at(p_points);
     b.mPoints = static_cast<int16_t>(mIn.u16());
-    at(k_potionFields, p_fill);
+    at(p_fill);
     b.mFill = mIn.u32();
-    at(k_potionFields, p_target);
+    at(p_target);
     b.mTarget = static_cast<int16_t>(mIn.u16());
-    const int16_t aTarget = MiniGame::potionTarget(mChapter.level, mChapter.difficulty);
-    if (!in(b.mTarget, aTarget, aTarget)) return false;
-    at(k_potionFields, p_points);
-    if (!in(b.mPoints, 0, MiniGame::maxPotionPoints(b.mTarget))) return false;
-    at(k_potionFields, p_fill);
-    const int64_t aFloor = static_cast<int64_t>(b.mTarget) * 56 / 10;
-    if (!in(b.mFill, 0, std::max<int64_t>(70 * b.mPoints, aFloor))) return false;
-    at(k_potionFields, p_longest);
+    at(p_longest);
     b.mLongest = mIn.u8();
-    if (!check(b.mLongest == 0 || (b.mLongest >= 3 && b.mLongest <= MiniGame::k_maxChainCells),
-               StrFormat("is %d", b.mLongest)))
-      return false;
-
-    int aSelected = 0;
-    int16_t aLeft = 0;
-    for (int i = 0; i < 9; ++i) {
-      for (int j = 0; j < 8; ++j) {
+    if (!holds(p_kinds, p_longest)) return false;
+    at(p_cellKind);
+    for (int i = 0; i < MiniGame::k_potionColumns; ++i) {
+      for (int j = 0; j < MiniGame::k_potionRows; ++j) {
         MiniGame::PotionCell& c = b.mCells[i][j];
-        const std::string aCell = StrFormat("of cell %d, %d", i, j);
-        at(k_potionFields, p_cellKind);
         c.type = static_cast<int16_t>(mIn.u16());
-        const uint8_t aSelectedByte = mIn.u8();
-        const uint8_t anExists = mIn.u8();
-        const uint32_t aScale = mIn.u32();
-        const uint32_t aSpeed = mIn.u32();
+        c.selected = mIn.u8();
+        c.exists = mIn.u8();
+        b.mScale[i][j] = mIn.u32();
+        b.mGrowSpeed[i][j] = mIn.u32();
         c.x = static_cast<int16_t>(mIn.u16());
         c.y = static_cast<int16_t>(mIn.u16());
-        c.selected = aSelectedByte;
-        c.exists = anExists;
-        c.scale = static_cast<float>(aScale);
-        c.growSpeed = static_cast<float>(aSpeed);
+        c.scale = static_cast<float>(b.mScale[i][j]);
+        c.growSpeed = static_cast<float>(b.mGrowSpeed[i][j]);
         c.connector = nullptr;
-        if (!in(c.type, 0, b.mKinds - 1, aCell)) return false;
-        at(k_potionFields, p_cellSelected);
-        if (!in(aSelectedByte, 0, 1, aCell)) return false;
-        aSelected += aSelectedByte;
-        at(k_potionFields, p_cellExists);
-        const int aShape = MiniGame::potionCellExists(mChapter.level, i, j) ? 1 : 0;
-        if (!in(anExists, aShape, aShape, aCell)) return false;
-        at(k_potionFields, p_cellScale);
-        if (!in(aScale, 0, anExists, aCell)) return false;
-        at(k_potionFields, p_cellGrowSpeed);
-        if (!in(aSpeed, 0, 0, aCell)) return false;
-        at(k_potionFields, p_cellX);
-        if (i == 0 && j == 0) {
-          if (!in(c.x, 155, 190, aCell)) return false;
-          aLeft = c.x;
-        } else if (!in(c.x, aLeft + 70 * i, aLeft + 70 * i, aCell)) {
-          return false;
-        }
-        at(k_potionFields, p_cellY);
-        if (!in(c.y, aLeft - 135 + 70 * j, aLeft - 135 + 70 * j, aCell)) return false;
       }
     }
-    at(k_potionFields, p_chainLength);
+    if (!holds(p_cellKind, p_cellY)) return false;
+    at(p_chainLength);
     b.mChainLength = mIn.u8();
-    if (!in(b.mChainLength, 0, MiniGame::k_maxChainCells)) return false;
-    at(k_potionFields, p_chainKind);
+    at(p_chainKind);
     b.mChainKind = static_cast<int16_t>(mIn.u16());
-    if (b.mChainLength == 0 ? !in(b.mChainKind, -1, -1, "with no chain")
-                            : !in(b.mChainKind, 0, b.mKinds - 1, "with a chain"))
-      return false;
-    at(k_potionFields, p_chainCell);
-    for (int k = 0; k < 40; ++k) {
-      b.mChain[k] = mIn.u32();
-      const std::string aPlace = StrFormat("in place %d", k);
-      if (k >= b.mChainLength) {
-        if (!in(b.mChain[k], k_noChainCell, k_noChainCell, aPlace)) return false;
-        continue;
-      }
-      if (!in(b.mChain[k], 0, 71, aPlace)) return false;
-      const MiniGame::PotionCell& c = b.mCells[b.mChain[k] / 8][b.mChain[k] % 8];
-      const bool isNext = k == 0 || (std::abs(static_cast<int>(b.mChain[k] / 8) - static_cast<int>(b.mChain[k - 1] / 8)) <= 1 &&
-                                     std::abs(static_cast<int>(b.mChain[k] % 8) - static_cast<int>(b.mChain[k - 1] % 8)) <= 1);
-      if (!check(c.exists && c.selected && c.type == b.mChainKind && isNext &&
-                     std::count(b.mChain, b.mChain + k, b.mChain[k]) == 0,
-                 StrFormat("%s is %u, which is not the next cell of the chain", aPlace.c_str(), b.mChain[k])))
-        return false;
-    }
-    at(k_potionFields, p_cellSelected);
-    return check(aSelected == b.mChainLength, StrFormat("is 1 for %d cells, %d in the chain", aSelected, b.mChainLength));
-  }
-
-  bool finished() {
-    at(*mTable, static_cast<int>(mTable->size()) - 1);
-    return check(mIn.left() == 0, StrFormat("is followed by %zu bytes", mIn.left()));
+    at(p_chainCell);
+    for (uint32_t& aCell : b.mChain) aCell = mIn.u32();
+    return holds(p_chainLength, p_cellSelected) && finished(p_end);
   }
 
  private:
-  bool readTile(int* theTile, const ChantBody& b) {
-    const uint32_t aValue = mIn.u32();
-    if (!check(aValue % k_tileStride == 0 && aValue / k_tileStride < 90 && b.mTiles[aValue / k_tileStride].x != 0,
-               StrFormat("is %u", aValue)))
+  // Reading field theField: a file that ends before the next field is read says it ends there.
+  void at(int theField) {
+    if (!mIn.failed()) mField = theField;
+  }
+  // Rows theFirst to theLast, in order; false with the reason at the first that does not hold.
+  bool holds(int theFirst, int theLast) {
+    if (mIn.failed()) {
+      *mError = StrFormat("it ends inside the %s", mRows[mField].name);
       return false;
-    *theTile = static_cast<int>(aValue / k_tileStride);
+    }
+    for (int f = theFirst; f <= theLast; ++f) {
+      const Row& r = mRows[f];
+      const std::string aWrong = r.check(mSave);
+      if (aWrong.empty()) continue;
+      *mError = StrFormat("%s %s; play writes %s", r.name, aWrong.c_str(), r.values.c_str());
+      return false;
+    }
     return true;
+  }
+  bool holds(int theField) { return holds(theField, theField); }
+  // The body's last row, theEnd: nothing may follow it.
+  bool finished(int theEnd) {
+    mSave.left = mIn.left();
+    return holds(theEnd);
+  }
+  // A text's unit count, then its units when the count is one play can write.
+  void readText(SavedText& theText) {
+    theText.units = mIn.u16();
+    if (theText.units > k_maxTextUnits) return;
+    for (int i = 0; i < theText.units; ++i) {
+      const uint32_t aUnit = mWide ? mIn.u32() : mIn.u8();
+      if (aUnit == 0) theText.isEnded = true;
+      if (!theText.isEnded) theText.text.push_back(static_cast<wchar_t>(aUnit));
+    }
   }
 
   ByteReader& mIn;
   bool mWide;
-  Chapter mChapter;
+  Save& mSave;
   std::string* mError;
-  const std::vector<MiniGame::SaveField>* mTable = &k_chantFields;
+  const Row* mRows = k_chantTable;
   int mField = c_kind;
 };
 
@@ -502,8 +808,15 @@ uint32_t wholeNumber(float theValue) {
 
 }  // namespace
 
-const std::vector<MiniGame::SaveField>& MiniGame::chantSaveFields() { return k_chantFields; }
-const std::vector<MiniGame::SaveField>& MiniGame::potionSaveFields() { return k_potionFields; }
+const std::vector<MiniGame::SaveField>& MiniGame::chantSaveFields() {
+  static const std::vector<SaveField> s_fields = FieldsOf(k_chantTable);
+  return s_fields;
+}
+
+const std::vector<MiniGame::SaveField>& MiniGame::potionSaveFields() {
+  static const std::vector<SaveField> s_fields = FieldsOf(k_potionTable);
+  return s_fields;
+}
 
 std::string MiniGame::getSavePath() {
   ProfileData* aProfile = m_app != nullptr ? m_app->getProfileData() : nullptr;
@@ -537,7 +850,7 @@ std::string MiniGame::saveBytes() {
     anOut.u32(static_cast<uint32_t>(m_numPartsToFind));
     Text(m_targetText);
     Text(m_targetLetters);
-    const int aCount = std::max(0, std::min(m_selectedCount, 12));
+    const int aCount = std::max(0, std::min(m_selectedCount, k_maxChosen));
     anOut.u32(static_cast<uint32_t>(aCount));
     for (int i = 0; i < aCount; ++i) anOut.u32(TileRef(m_selected[i]));
     anOut.zeros(8);
@@ -576,10 +889,10 @@ std::string MiniGame::saveBytes() {
         anOut.u16(static_cast<uint16_t>(c.y));
       }
     }
-    const int aLength = std::min<int>(m_chainLength, 40);
+    const int aLength = std::min<int>(m_chainLength, k_chainSlots);
     anOut.u8(static_cast<uint32_t>(aLength));
     anOut.u16(static_cast<uint16_t>(m_chainKind));
-    for (int k = 0; k < 40; ++k) {
+    for (int k = 0; k < k_chainSlots; ++k) {
       const PotionCell* c = k < aLength ? m_chain[k] : nullptr;
       anOut.u32(c != nullptr ? static_cast<uint32_t>(c - &m_cells[0][0]) : k_noChainCell);
     }
@@ -609,45 +922,47 @@ bool MiniGame::readSave(const std::string& theBytes, int theLevel, int theDiffic
   const uint32_t aVersion = aMagic == LevelData::k_saveMagic ? anIn.u32() : 0;
   const bool isWide = !anIn.failed() && aMagic == LevelData::k_saveMagic && aVersion != 0;
   anIn.seek(isWide ? 8 : 0);
-  BodyReader aReader(anIn, isWide, Chapter{theLevel, theDifficulty}, theError);
-  uint8_t aKind = 0;
-  if (!aReader.readKind(&aKind)) return false;
+  auto aSave = std::make_unique<Save>();
+  aSave->chapter = Chapter{theLevel, theDifficulty};
+  BodyReader aReader(anIn, isWide, *aSave, theError);
+  if (!aReader.readKind()) return false;
+  const uint8_t aKind = aSave->kind;
 
   if (aKind == k_kindChant) {
-    auto b = std::make_unique<ChantBody>();
-    if (!aReader.readChant(*b) || !aReader.finished()) return false;
-    std::copy(b->mTiles, b->mTiles + 90, m_tiles);
-    m_numPartsToFind = b->mNumPartsToFind;
-    m_targetText = b->mText;
-    m_targetLetters = b->mLetters;
-    m_selectedCount = b->mSelectedCount;
-    std::fill(m_selected, m_selected + 12, nullptr);
-    for (int i = 0; i < m_selectedCount; ++i) m_selected[i] = &m_tiles[b->mSelected[i]];
-    m_swap = b->mSwap;
+    const ChantBody& b = aSave->chant;
+    if (!aReader.readChant()) return false;
+    std::copy(b.mTiles, b.mTiles + k_chantTiles, m_tiles);
+    m_numPartsToFind = b.mNumPartsToFind;
+    m_targetText = b.mText.text;
+    m_targetLetters = b.mLetters.text;
+    m_selectedCount = b.mSelectedCount;
+    std::fill(m_selected, m_selected + k_maxChosen, nullptr);
+    for (int i = 0; i < m_selectedCount; ++i) m_selected[i] = &m_tiles[b.mSelected[i] / k_tileStride];
+    m_swap = b.mSwap;
     m_swap.tile[0] = m_swap.tile[1] = nullptr;
     m_swap.particles[0] = m_swap.particles[1] = nullptr;
     if ((m_swap.swapWord & 1) != 0) {
       for (int k = 0; k < 2; ++k) {
-        WordStruct* t = &m_tiles[b->mSwapTiles[k]];
+        WordStruct* t = &m_tiles[b.mSwapTiles[k] / k_tileStride];
         m_swap.tile[k] = t;
-        if (!b->mHasParticles) continue;
-        const int w = static_cast<int>(b->mParticleArea[k][0]), h = static_cast<int>(b->mParticleArea[k][1]);
+        if (b.mParticleFlag != 1) continue;
+        const int w = static_cast<int>(b.mParticleArea[k][0]), h = static_cast<int>(b.mParticleArea[k][1]);
         m_swap.particles[k] = PARTICLE::createSystem(t->x + w / 2, t->y + h / 2, 15, w, h, nullptr);
       }
     }
   } else {
-    auto b = std::make_unique<PotionBody>();
-    if (!aReader.readPotion(*b) || !aReader.finished()) return false;
-    m_numIngredientKinds = b->mKinds;
-    m_points = b->mPoints;
-    m_bottleFill = b->mFill;
-    m_target = b->mTarget;
-    m_longestChain = b->mLongest;
-    std::copy(&b->mCells[0][0], &b->mCells[0][0] + 72, &m_cells[0][0]);
+    const PotionBody& b = aSave->potion;
+    if (!aReader.readPotion()) return false;
+    m_numIngredientKinds = b.mKinds;
+    m_points = b.mPoints;
+    m_bottleFill = b.mFill;
+    m_target = b.mTarget;
+    m_longestChain = b.mLongest;
+    std::copy(&b.mCells[0][0], &b.mCells[0][0] + k_potionColumns * k_potionRows, &m_cells[0][0]);
     // The button that held a chain is not held any more: the chain is let go unscored.
     for (auto& aColumn : m_cells)
       for (PotionCell& c : aColumn) c.selected = 0;
-    std::fill(m_chain, m_chain + 40, nullptr);
+    std::fill(m_chain, m_chain + k_chainSlots, nullptr);
     m_chainLength = 0;
     m_chainKind = -1;
   }
@@ -682,8 +997,12 @@ bool MiniGame::loadLevelData() {
     const std::string aKept = KeepRefusedUserFile(aPath);
     aKeptAs = aKept.empty() ? "it could not be kept aside; " : "it is kept as " + aKept + "; ";
   }
-  GameLog("mini-game save: %s cannot be resumed (%s); %sthe chapter's %s game starts anew", aPath.c_str(),
-          anError.c_str(), aKeptAs.c_str(), kindOfLevel() == k_kindChant ? "chant" : "potion");
+  const uint8_t aKind = kindOfLevel();
+  GameLog("mini-game save: %s cannot be resumed (%s); %s%s", aPath.c_str(), anError.c_str(), aKeptAs.c_str(),
+          aKind == k_kindChant ? "the chapter's chant game starts anew"
+          : aKind == k_kindPotion
+              ? "the chapter's potion game starts anew"
+              : "the chapter, which closes with no mini-game, goes on from its introduction");
   if (ProfileData* aProfile = m_app != nullptr ? m_app->getProfileData() : nullptr) {
     aProfile->setHasSaveFile(false);
     aProfile->setSaveInMinigame(false);

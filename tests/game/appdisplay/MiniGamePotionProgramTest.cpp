@@ -22,6 +22,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/PopupBox.h"
 #include "game/shell/ProfileData.h"
+#include "game/shell/Story.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
@@ -274,6 +275,57 @@ TEST_F(PotionProgram, AResumedPotionSaveWithPointsPlayNeverKeepsIsRefusedAndAVal
   EXPECT_EQ(aLog.find("cannot be resumed"), std::string::npos) << aLog;
   EXPECT_EQ(aGame->m_points, 70);
   EXPECT_EQ(TeskTest::ReadFile(aPath), aValid);
+  anApp->Shutdown();
+  delete anApp;
+  Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
+}
+
+// Play never saves a mini-game in the last chapter, which closes with the runestones. A profile on
+// chapter 13 whose save is chapter 11's potion (same target, same board) is continued by the
+// player: the save is refused naming its kind and kept aside, and the chapter goes on from its
+// introduction with fresh lists, not as "Chapter 13: Brew the Potion".
+TEST_F(PotionProgram, APotionSaveContinuedInTheLastChapterIsKeptAsideAndTheChapterGoesOnFromItsIntroduction) {
+  Tesk::GameApp* anApp = StartGameOnChapter(11, 6);
+  ASSERT_FALSE(HasFailure());
+  Tesk::MiniGame* aGame = StartPotionGame(anApp);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(aGame->m_target, 140);
+  const std::string aPath = aGame->getSavePath();
+  const std::string aSave = TeskTest::ReadFile(aPath);
+  ASSERT_EQ(aSave.size(), 1334u);
+  Tesk::ProfileData* aProfile = anApp->getProfileData();
+  aProfile->advanceLevelOn();
+  aProfile->advanceLevelOn();
+  aProfile->setNewLevel(k_levelMaxTimes[13], 1, 1.0f);
+  ASSERT_EQ(aProfile->getLevelOn(), 13);
+  ASSERT_TRUE(aProfile->getHasSaveFile());
+  ASSERT_TRUE(aProfile->getSaveInMinigame());
+  anApp->StartTitleScreen(aGame);
+  ASSERT_TRUE(StepUntil(anApp, [&] { return anApp->mWidgetManager->HasWidget(anApp->getTitleScreen()); }));
+
+  // Play, then Continue.
+  Tesk::PopupBox* aPopup = anApp->getTitleScreen()->getPopupWidget();
+  testing::internal::CaptureStderr();
+  ClickOn(anApp, anApp->getTitleScreen()->m_mainButtons[0]);
+  ASSERT_EQ(aPopup->m_type, Tesk::POPUP_PLAY_MENU);
+  ClickOn(anApp, aPopup->m_buttons[1]);
+  const bool isIntro = StepUntil(anApp, [&] {
+    return anApp->mWidgetManager->HasWidget(anApp->m_story) && anApp->m_story->m_mode == Tesk::Story::MODE_LEVEL_INTRO;
+  });
+  const std::string aLog = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(isIntro) << aLog;
+  EXPECT_NE(aLog.find("cannot be resumed (kind is 2 in chapter 13"), std::string::npos) << aLog;
+  const size_t aName = aLog.find("it is kept as " + aPath + ".corrupt");
+  ASSERT_NE(aName, std::string::npos) << aLog;
+  const std::string aKept = aLog.substr(aName + 14, aLog.find(';', aName) - aName - 14);
+  EXPECT_EQ(TeskTest::ReadFile(aKept), aSave);
+  EXPECT_FALSE(fs::exists(aPath));
+  EXPECT_FALSE(anApp->mWidgetManager->HasWidget(aGame));
+  EXPECT_EQ(aProfile->getLevelOn(), 13);
+  EXPECT_FALSE(aProfile->getHasSaveFile());
+  EXPECT_FALSE(aProfile->getSaveInMinigame());
+  // The last chapter's twelve locations, loaded afresh.
+  EXPECT_EQ(anApp->getLevelData()->m_locations[k_maxLocations - 1].m_id != -1, true);
   anApp->Shutdown();
   delete anApp;
   Tesk::GameApp::databaseCurrentlyLoaded = nullptr;

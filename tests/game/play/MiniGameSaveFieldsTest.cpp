@@ -166,6 +166,26 @@ TEST_F(MiniGameSaveFields, EveryChantFieldIsReadJustInsideAndRefusedJustOutside)
     return s;
   };
   auto Part = [](int p) { return std::wstring(MiniGame::s_wordGameStringList[p]); };
+  // The first three used tiles left on the field, holding theParts, the rest unused: a chant of
+  // three parts, none chosen, the swap waiting.
+  auto ThreeTiles = [&](std::vector<uint32_t> theParts) {
+    return [&, theParts](Chant& c) {
+      size_t aKept = 0;
+      for (Chant::Tile& t : c.tiles) {
+        if (t.x != 0 && aKept < theParts.size()) {
+          t.part = theParts[aKept++];
+          t.visible = 1;
+        } else {
+          t = Chant::Tile{};
+        }
+      }
+      c.parts = 3;
+      c.text = Part(0) + L" " + Part(1) + L" " + Part(2);
+      c.letters = Letters(c.text);
+      c.chosen.clear();
+      c.word = 1u << 1;
+    };
+  };
 
   const struct {
     Step step;
@@ -189,6 +209,9 @@ TEST_F(MiniGameSaveFields, EveryChantFieldIsReadJustInsideAndRefusedJustOutside)
       {{"tile part", "two tiles' parts exchanged", true}, [&](Chant& c) { std::swap(c.tiles[aLeft].part, c.tiles[aRight].part); }},
       {{"tile part", "90", false}, [&](Chant& c) { c.tiles[aLeft].part = 90; }},
       {{"tile part", "one part twice", false}, [&](Chant& c) { c.tiles[aLeft].part = c.tiles[aRight].part; }},
+      {{"tile part", "three used tiles holding parts 0, 1 and 2", true}, ThreeTiles({2, 0, 1})},
+      {{"tile part", "three used tiles holding parts 2, 5 and 7", false}, ThreeTiles({2, 5, 7})},
+      {{"tile part", "three used tiles, part 0 changed to 3", false}, ThreeTiles({3, 1, 2})},
       {{"tile visible", "2", false}, [&](Chant& c) { c.tiles[aFree].visible = 2; }},
       {{"tile visible", "0 on a tile not chosen", false}, [&](Chant& c) { c.tiles[aFree].visible = 0; }},
       {{"parts to find", "5, one more than chapter 2's", false}, [](Chant& c) { c.parts = 5; }},
@@ -223,6 +246,7 @@ TEST_F(MiniGameSaveFields, EveryChantFieldIsReadJustInsideAndRefusedJustOutside)
       {{"swap position x", "just below -20", false}, [](Chant& c) { c.values[0] = std::nextafter(-20.0f, -1e9f); }},
       {{"swap position y", "-160 and 630", true}, [](Chant& c) { c.values[2] = -160.0f, c.values[3] = 630.0f; }},
       {{"swap position y", "just past 630", false}, [](Chant& c) { c.values[3] = std::nextafter(630.0f, 1e9f); }},
+      {{"swap position y", "just below -160", false}, [](Chant& c) { c.values[2] = std::nextafter(-160.0f, -1e9f); }},
       {{"swap velocity", "16 and -16", true}, [](Chant& c) { c.values[4] = 16.0f, c.values[7] = -16.0f; }},
       {{"swap velocity", "just past 16", false}, [](Chant& c) { c.values[6] = std::nextafter(16.0f, 1e9f); }},
       {{"swap velocity", "infinite", false}, [](Chant& c) { c.values[4] = INFINITY; }},
@@ -363,6 +387,7 @@ TEST_F(MiniGameSaveFields, EveryPotionFieldIsReadJustInsideAndRefusedJustOutside
       {{"chain kind", "6", false}, [](std::string& b) { Put(b, 1172, 6, 2); }},
       {{"chain cell", "of another kind than the chain's", false}, [](std::string& b) { Put(b, 1172, 3, 2); }},
       {{"chain cell", "a step over a cell", false}, [](std::string& b) { PutChain(b, {{0, 0}, {2, 0}}, 1); }},
+      {{"chain cell", "a step over a row", false}, [](std::string& b) { PutChain(b, {{0, 0}, {0, 2}}, 1); }},
       {{"chain cell", "a step on the diagonal", true}, [](std::string& b) { PutChain(b, {{2, 2}, {3, 3}, {4, 2}}, 1); }},
       {{"chain cell", "through a gap", false}, [](std::string& b) { PutChain(b, {{0, 0}, {1, 1}, {2, 2}}, 1); }},
       {{"chain cell", "one cell twice", false}, [](std::string& b) { PutChain(b, {{0, 0}, {1, 0}, {0, 0}}, 1); }},

@@ -345,6 +345,46 @@ TEST_F(MiniGameSave, DamagedOrCutSavesStartANewGameOfTheChaptersKindAndSayWhy) {
   }
 }
 
+// The last chapter closes with the runestones, not a mini-game, and play never saves one there;
+// chapter 11's potion has the same target and board, so its save held to the game alone would
+// resume a potion in chapter 13. The kind is judged by the profile's chapter: the save is kept
+// aside with the field named, the profile claims no save, and the screen sets up and saves no
+// game of its own.
+TEST_F(MiniGameSave, AMiniGameSaveInTheLastChapterIsRefusedAndNoGameIsMadeThere) {
+  AtLevel(11);
+  Show(2, 5);
+  const std::string aPotion = SavedFile();
+  ASSERT_EQ(aPotion.size(), 1334u);
+  std::string anError;
+  EXPECT_TRUE(mGame->readSave(aPotion, 11, 1, &anError)) << anError;
+  for (int aDifficulty : {0, 1, 2}) {
+    EXPECT_FALSE(mGame->readSave(aPotion, 13, aDifficulty, &anError));
+    EXPECT_EQ(anError.rfind("kind is 2 in chapter 13; play writes", 0), 0u) << anError;
+  }
+
+  Leave();
+  mGame = NewScreen();
+  AtLevel(13);
+  App().mProfile.setHasSaveFile(true);
+  App().mProfile.setSaveInMinigame(true);
+  testing::internal::CaptureStderr();
+  Show(3);
+  const std::string aLog = testing::internal::GetCapturedStderr();
+  EXPECT_NE(aLog.find("cannot be resumed (kind is 2 in chapter 13"), std::string::npos) << aLog;
+  EXPECT_NE(aLog.find("goes on from its introduction"), std::string::npos) << aLog;
+  const std::string aKeptAs = "it is kept as " + SavePath() + ".corrupt";
+  const size_t aName = aLog.find(aKeptAs);
+  ASSERT_NE(aName, std::string::npos) << aLog;
+  const std::string aKept = aLog.substr(aName + 14, aLog.find(';', aName) - aName - 14);
+  EXPECT_EQ(TeskTest::ReadFile(aKept), aPotion);
+  std::remove(aKept.c_str());
+  EXPECT_FALSE(std::filesystem::exists(SavePath()));
+  EXPECT_FALSE(App().mProfile.getHasSaveFile());
+  EXPECT_FALSE(App().mProfile.getSaveInMinigame());
+  EXPECT_FALSE(mGame->hasGame());
+  EXPECT_EQ(App().mProfile.getLevelOn(), 13);
+}
+
 // The whole path the game writes when a winning chain overshoots: 58 points and a chain of 5
 // make 61 of 60; the summary is paused away (a minimised window), the pause box's Back plays on,
 // and the player leaves. The save holds 61 of 60, and it resumes as it was.
