@@ -198,7 +198,7 @@ void InGame::endOfFindChecks(Selectable* theObject) {
   if (aProfile == nullptr || aLevel == nullptr) return;
   const bool isCoin = theObject->isCoin();
   if (getLevel() == k_finalLevel) {
-    if (aLevel->m_runestonesFound >= 4) {
+    if (aLevel->m_runestonesFound >= LevelData::k_numRunestones) {
       aProfile->setLevelGrade(2.0f);
       aProfile->setLevelGradePlus();
       aProfile->updateAvgGrade();

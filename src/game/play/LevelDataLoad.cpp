@@ -172,7 +172,7 @@ bool LevelData::load(int theLevel, bool fromSave) {
   m_maxObjects = k_levelMaxObjects[theLevel];
   setTotalLevelTime();
   const uint8_t* aStones = m_profileData->getFinalLevelRunestones();
-  m_runestonesFound = static_cast<uint8_t>(std::count(aStones, aStones + 4, 255));
+  m_runestonesFound = static_cast<uint8_t>(std::count(aStones, aStones + k_numRunestones, 255));
 
   std::unique_ptr<FILE, int (*)(FILE*)> anObjectText(openObjectText(Tesk::TeskAppBase::s_languageUsing),
                                                      &std::fclose);

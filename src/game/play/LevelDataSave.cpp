@@ -14,6 +14,7 @@
 #include "core/UserFile.h"
 #include "game/play/InGame.h"
 #include "game/play/LevelData.h"
+#include "game/play/LevelDynamics.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameLog.h"
 #include "game/shell/ProfileData.h"
@@ -24,7 +25,7 @@ constexpr int k_maxHidden = LocationData::k_maxObjects;
 constexpr uint32_t k_maxNameUnit = 0xFFFF;  // names come from 8-bit records or 16-bit object text
 constexpr uint32_t k_maxNarrowUnit = 0xFF;  // the headerless layout's 8-bit names
 constexpr int k_maxNameLength = LevelData::k_maxSavedNameLength;
-constexpr int k_fullDarkness = 255;  // the darkness byte's whole range: no light at all
+constexpr int k_fullDarkness = LevelDynamics::k_fullDarkness;
 constexpr int k_darkIds[2] = {9, 12};
 constexpr int k_repelTimers = k_maxLocations + 1;  // index = location id, 0 unused
 // A repel spell starts darkness clearing by one step per update, as the spell's timer steps

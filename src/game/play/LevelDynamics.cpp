@@ -64,8 +64,8 @@ LevelDynamics::LevelDynamics()
       m_onePlayCountdown(),
       m_onePlayDelayBase(),
       m_onePlayDelayRange(),
-      m_darkness9(255),
-      m_darkness12(255),
+      m_darkness9(k_fullDarkness),
+      m_darkness12(k_fullDarkness),
       m_darknessCounter9(0),
       m_darknessCounter12(0),
       m_darknessClearing9(false),
@@ -76,7 +76,7 @@ LevelDynamics::~LevelDynamics() {}
 
 void LevelDynamics::reset(LevelData*) {
   m_state = OUTSIDE_LOCATION;
-  m_darkness9 = m_darkness12 = 255;
+  m_darkness9 = m_darkness12 = k_fullDarkness;
   // A new level starts dark everywhere: no clearing left over from the last one.
   m_darknessCounter9 = m_darknessCounter12 = 0;
   m_darknessClearing9 = m_darknessClearing12 = false;

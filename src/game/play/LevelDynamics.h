@@ -28,6 +28,8 @@ class SoundInstance;
 class LevelDynamics {
  public:
   enum State : uint8_t { OUTSIDE_LOCATION = 0, IN_LOCATION = 1 };
+  // The darkness of a dark location with no light at all.
+  static constexpr uint8_t k_fullDarkness = 255;
 
   // Set-up, update, drawing and clicks (LevelDynamics.cpp) -------------------------------------
   LevelDynamics();
@@ -101,7 +103,7 @@ class LevelDynamics {
   int16_t m_onePlayCountdown[8];
   uint16_t m_onePlayDelayBase[8];
   uint16_t m_onePlayDelayRange[8];
-  // Locations 9 and 12: darkness 255 full to 0 none, its step counter and clearing flag.
+  // Locations 9 and 12: darkness k_fullDarkness full to 0 none, its step counter and clearing flag.
   uint8_t m_darkness9;
   uint8_t m_darkness12;
   int32_t m_darknessCounter9;

@@ -89,7 +89,7 @@ void LevelDynamics::updateDarkness(uint8_t& theDarkness, int32_t& theCounter, bo
       --theCounter;
       if (--theDarkness == 0) isClearing = false;
     }
-  } else if (m_repelTimers[theId] == 0 && theDarkness < 255) {
+  } else if (m_repelTimers[theId] == 0 && theDarkness < k_fullDarkness) {
     if (++theCounter > 1) {
       theCounter -= 2;
       ++theDarkness;

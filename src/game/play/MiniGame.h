@@ -185,6 +185,7 @@ class MiniGame : public Widget, public ButtonListener {
   static constexpr int k_potionBoardX = 155;
   static constexpr int k_potionBoardY = 20;
   static const int k_maxChainCells = 39;  // of the 40 chain slots
+  static const int k_minScoringChain = 3;  // a shorter chain is let go unscored
   static constexpr int k_numIngredientKinds = 6;
   // The bottle holds k_fillPerPoint for each point, and never shows less than
   // k_bottleFloorPercent of the target.

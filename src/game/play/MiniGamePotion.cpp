@@ -250,14 +250,14 @@ void MiniGame::finishTestForPiecePress() {
   for (int k = 0; k < n; ++k) {
     PotionCell& c = *m_chain[k];
     c.selected = 0;
-    if (n <= 2) continue;
+    if (n < k_minScoringChain) continue;
     const int w =
         c.type >= 0 && c.type < k_numIngredientKinds ? imageWidth(m_images[k_ingredientImages + c.type]) : 0;
     PARTICLE::createSystem(c.x + w / 2, c.y + w / 2, k_burstType, w / 2, nullptr);
     c.type = static_cast<int16_t>(std::rand() % aKinds);
     c.scale = 0.0f;
   }
-  if (n > 2) {
+  if (n >= k_minScoringChain) {
     ProfileData* aProfile = profileOf(m_app);
     if (aProfile != nullptr && aProfile->getHelpBox() && !aProfile->getHintBlock(10)) {
       m_threeChainCount = n == 3 ? static_cast<uint8_t>(m_threeChainCount + 1) : 0;

@@ -521,10 +521,11 @@ const Row k_potionTable[] = {
        return Outside(s.potion.mFill, 0,
                       std::max<int64_t>(aFill, MiniGame::potionFloorFill(s.potion.mTarget)));
      }},
-    {"longest chain", StrFormat("0, or 3 to %d", MiniGame::k_maxChainCells),
+    {"longest chain", StrFormat("0, or %d to %d", MiniGame::k_minScoringChain, MiniGame::k_maxChainCells),
      [](const Save& s) {
        const int n = s.potion.mLongest;
-       return n == 0 || (n >= 3 && n <= MiniGame::k_maxChainCells) ? std::string() : StrFormat("is %d", n);
+       return n == 0 || (n >= MiniGame::k_minScoringChain && n <= MiniGame::k_maxChainCells) ? std::string()
+                                                                                            : StrFormat("is %d", n);
      }},
     {"cell kind", StrFormat("0 to %d", MiniGame::k_numIngredientKinds - 1),
      [](const Save& s) {
