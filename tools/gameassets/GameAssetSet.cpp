@@ -156,7 +156,7 @@ bool WriteGameAssets(const std::string& theDir, const WriteOptions& theOptions, 
   const std::string aProblem = CheckResourceFolder(theDir);
   if (!aProblem.empty()) return Fail(theError, aProblem);
 
-  if (theOptions.mBroken && !WriteBrokenVariants(theDir + "/broken", theError)) return false;
+  if (theOptions.mBroken && !WriteBrokenVariants(theDir, theError)) return false;
 
   if (theOptions.mPak) {
     // The archive holds what the manifest loads; the blocks, location files and
@@ -190,16 +190,17 @@ bool WriteGameAssets(const std::string& theDir, const WriteOptions& theOptions, 
   return true;
 }
 
-bool WriteBrokenVariants(const std::string& theDir, std::string* theError) {
+bool WriteBrokenVariants(const std::string& theSetDir, std::string* theError) {
+  const std::string aDir = theSetDir + "/broken";
   std::error_code anEc;
-  fs::create_directories(theDir + "/builddata", anEc);
+  fs::create_directories(aDir + "/builddata", anEc);
   BuiltLocation aBuilt;
   if (!BuildLocation(7, &aBuilt, theError)) return false;
   // An image block cut inside its third image.
   const std::string aBlock = TeskTools::ImageBlockBytes(aBuilt.mFiles.mImages);
   const TeskTools::BlockImage& aBack = aBuilt.mFiles.mImages[0];
   size_t aCut = 4 + 8 + aBack.mPalette.size() * 4 + aBack.mIndices.size() + 20;
-  if (!TeskTools::WriteBytes(theDir + "/builddata/truncated_block.tgab", aBlock.substr(0, aCut)))
+  if (!TeskTools::WriteBytes(aDir + "/builddata/truncated_block.tgab", aBlock.substr(0, aCut)))
     return Fail(theError, "cannot write the truncated block");
   // An object file of 101 records: one more than a location holds.
   std::vector<TeskTools::ObjectRecord> aRecords = aBuilt.mFiles.mRecords;
@@ -208,8 +209,28 @@ bool WriteBrokenVariants(const std::string& theDir, std::string* theError) {
     r.mRenderOrder = static_cast<uint8_t>(aRecords.size());
     aRecords.push_back(r);
   }
-  if (!TeskTools::WriteBytes(theDir + "/builddata/oversized_objs.dat", TeskTools::ObjectRecordsBytes(aRecords)))
+  if (!TeskTools::WriteBytes(aDir + "/builddata/oversized_objs.dat", TeskTools::ObjectRecordsBytes(aRecords)))
     return Fail(theError, "cannot write the oversized object file");
+  // Whole blocks of the set short of images the game draws: the chant's background and bar with
+  // 18 parts or all parts but the last; the shared images with 19 to 24 as 0 x 0 records.
+  std::vector<TeskTools::BlockImage> aChant, anAnims;
+  if (!ReadBlockFile(theSetDir, "builddata/minigameblock2.tgab", &aChant, theError) ||
+      !ReadBlockFile(theSetDir, "builddata/animsblock.tgab", &anAnims, theError))
+    return false;
+  if (aChant.size() < 2 + 18 || anAnims.size() < 25) return Fail(theError, "the set's blocks are short");
+  for (size_t i = 19; i <= 24; ++i) {
+    anAnims[i].mWidth = anAnims[i].mHeight = 0;
+    anAnims[i].mIndices.clear();
+  }
+  const struct {
+    const char* mName;
+    std::vector<TeskTools::BlockImage> mImages;
+  } kShort[] = {{"minigameblock2_18_parts.tgab", {aChant.begin(), aChant.begin() + 2 + 18}},
+                {"minigameblock2_one_short.tgab", {aChant.begin(), aChant.end() - 1}},
+                {"animsblock_empty_19_24.tgab", anAnims}};
+  for (const auto& k : kShort)
+    if (!TeskTools::WriteBytes(aDir + "/builddata/" + k.mName, TeskTools::ImageBlockBytes(k.mImages)))
+      return Fail(theError, std::string("cannot write ") + k.mName);
   return true;
 }
 

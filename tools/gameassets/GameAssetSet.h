@@ -14,8 +14,10 @@ struct WriteOptions {
 // Writes everything into theDir; checks every location and block before it answers.
 bool WriteGameAssets(const std::string& theDir, const WriteOptions& theOptions, std::string* theError);
 
-// Damaged variants made by the same writers, for tests of bad input: a truncated image
-// block and an oversized location object file.
-bool WriteBrokenVariants(const std::string& theDir, std::string* theError);
+// Damaged variants made by the same writers, for tests of bad input, under the broken/ folder of
+// the set written in theSetDir: a truncated image block, an oversized location object file, the
+// chant block with 18 of its 90 parts and with one part short, and the shared images' block with
+// images 19 to 24 holding no pixels.
+bool WriteBrokenVariants(const std::string& theSetDir, std::string* theError);
 
 }  // namespace GameAssets

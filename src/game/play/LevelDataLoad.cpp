@@ -17,6 +17,7 @@
 #include "game/play/PlayConstants.h"
 #include "game/shell/GameLog.h"
 #include "game/shell/ProfileData.h"
+#include "game/shell/ScreenImages.h"
 #include "resources/ImageLib.h"
 
 using Tesk::k_sideBarWidth;
@@ -308,7 +309,7 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
   int64_t aFileCount = 0;
   std::unique_ptr<ImageLib::Image> aDecoded[k_maxBlockImages + 1];
   ImageLib::Image* aRead[k_maxBlockImages + 1] = {};
-  const int aNumImages = ImageLib::GetImageBlock(aBlockName, aRead, k_maxBlockImages + 1, &aFileCount);
+  const int aNumImages = Tesk::readBlockImages(aBlockName, aRead, k_maxBlockImages + 1, &aFileCount);
   for (int i = 0; i < aNumImages; ++i) aDecoded[i].reset(aRead[i]);
   if (aFileCount < 0) return fail(aBlockName + " cannot be read");
   if (aFileCount > k_maxBlockImages)

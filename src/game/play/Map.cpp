@@ -365,12 +365,12 @@ void Map::DrawMapNameString(Graphics* g, int theIndex, int theOffset) {
 void Map::loadImages() {
   deleteImages();
   // Every index the map draws: the first block up to the marker sheet, the second map's 12
-  // location pictures.
+  // location pictures. Each block gives what is drawn of it, no more, so that a longer first
+  // block does not move the pictures.
   const char* const aBlocks[2] = {"builddata/mapblock.tgab", "builddata/map2block.tgab"};
   const int aNeeded[2] = {k_treasureImages, 12};
   for (int i = 0; i < 2; ++i)
-    m_numImages +=
-        appendImageBlock(m_app, aBlocks[i], m_images + m_numImages, k_maxImages - m_numImages, aNeeded[i]);
+    m_numImages += appendImageBlock(m_app, aBlocks[i], m_images + m_numImages, aNeeded[i], aNeeded[i]);
 }
 
 void Map::deleteImages() {

@@ -4,6 +4,7 @@
 #include "game/play/MiniGame.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "app/TeskAppBase.h"
 #include "core/TeskPerf.h"
@@ -36,8 +37,11 @@ namespace {
 
 constexpr uint32_t k_chantIdleHint = 18000;  // updates (180 s)
 constexpr uint32_t k_potionIdleHint = 1500;  // updates (15 s)
-// The background, the chant bar and 90 parts; the potion block is shorter.
-constexpr int k_maxBlockImages = 92;
+// What each game draws from its block: the chant the background, the chant bar and one image per
+// part of its word list; the potion the background and its table entries 0 to 16.
+constexpr int k_chantBlockImages =
+    2 + static_cast<int>(std::extent_v<decltype(MiniGame::s_wordGameStringList)>);
+constexpr int k_potionBlockImages = 18;
 
 }  // namespace
 
@@ -279,21 +283,20 @@ void MiniGame::deleteImages() {
 int MiniGame::loadImages() {
   deleteImages();
   const bool isChant = m_kind == k_kindChant;
-  // The potion game draws every entry of its table; the chant game plays as many parts as its
-  // block holds past the background and the bar, but at least one.
+  // The game draws every image of its block: a block short of one ends the run before play.
   const int aFirstEntry = isChant ? 2 : 1;
-  Image* aLoaded[k_maxBlockImages] = {};
-  const int aCount = appendImageBlock(m_app, isChant ? "builddata/minigameblock2.tgab" : "builddata/minigameblock.tgab",
-                                      aLoaded, k_maxBlockImages, isChant ? aFirstEntry + 1 : 18);
+  const int aNeeded = isChant ? k_chantBlockImages : k_potionBlockImages;
+  Image* aLoaded[k_chantBlockImages] = {};
+  const int aCount =
+      appendImageBlock(m_app, isChant ? "builddata/minigameblock2.tgab" : "builddata/minigameblock.tgab",
+                       aLoaded, aNeeded, aNeeded);
   for (int i = 0; i < aCount; ++i) {
     if (i == 0)
       m_background = aLoaded[i];
     else if (isChant && i == 1)
       m_chantBarImage = aLoaded[i];
-    else if (i - aFirstEntry < 90)
-      m_images[i - aFirstEntry] = aLoaded[i];
     else
-      delete aLoaded[i];
+      m_images[i - aFirstEntry] = aLoaded[i];
   }
   return aCount > aFirstEntry ? aCount - aFirstEntry : 0;
 }
@@ -301,24 +304,25 @@ int MiniGame::loadImages() {
 void MiniGame::AddedToManager(WidgetManager* theManager) {
   if (m_menuButton == nullptr) Init();
   PARTICLE::resetAll(true);
-  bool isRestored = false;
-  if (m_kind == k_kindSaved) {
-    isRestored = loadLevelData();
-    // A save that cannot be used gives way to a new game of the chapter's own kind.
-    if (!isRestored) m_kind = kindOfLevel();
-  } else if (m_kind != k_kindChant && m_kind != k_kindPotion) {
+  const bool isSaved = m_kind == k_kindSaved;
+  if (!isSaved && m_kind != k_kindChant && m_kind != k_kindPotion)
     GameLog("mini-game: shown with kind %d; the chapter's own game is played", m_kind);
-    m_kind = kindOfLevel();
-  }
+  // A save holds its chapter's own kind, so the images are loaded before the save is read: a
+  // damaged install ends the run here, the save neither read nor set aside. A save that cannot
+  // be used gives way to a new game of that kind.
+  if (m_kind != k_kindChant && m_kind != k_kindPotion) m_kind = kindOfLevel();
   if (!hasGame()) {
-    // The chapter closes with no game of this screen: nothing is set up or saved, and the first
-    // update hands the chapter to its introduction.
+    // The chapter closes with no game of this screen: a save that claims one is refused and kept
+    // aside, nothing is set up or saved, and the first update hands the chapter to its
+    // introduction.
+    if (isSaved) loadLevelData();
     Widget::AddedToManager(theManager);
     return;
   }
+  const int aParts = loadImages();
+  const bool isRestored = isSaved && loadLevelData();
   m_glowMode = 0;
   m_idleCounter = 0;
-  const int aParts = loadImages();
   m_bubbleAnims[0].clear();
   m_bubbleAnims[1].clear();
   if (m_kind == k_kindChant)

@@ -28,6 +28,7 @@
 #include "game/shell/ProfileData.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenCalls.h"
+#include "game/shell/ScreenImages.h"
 #include "game/shell/Story.h"
 #include "game/shell/TitleScreen.h"
 #include "game/shell/ZqMusic.h"
@@ -197,7 +198,7 @@ void GameApp::Init() {
   for (Image*& anImage : s_images) anImage = nullptr;
   ImageLib::Image* aBlock[k_numSharedImages] = {};
   int64_t aFileCount = -1;
-  const int aCount = ImageLib::GetImageBlock(k_animsBlock, aBlock, k_numSharedImages, &aFileCount);
+  const int aCount = readBlockImages(k_animsBlock, aBlock, k_numSharedImages, &aFileCount);
   for (int i = 0; i < aCount; ++i) {
     s_images[i] = GetImage(aBlock[i], true);
     delete aBlock[i];

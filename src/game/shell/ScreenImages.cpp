@@ -13,10 +13,23 @@
 
 namespace Tesk {
 
+int readBlockImages(const std::string& theBlock, ImageLib::Image** theImages, int theCapacity,
+                    int64_t* theFileCount) {
+  const int aRead = ImageLib::GetImageBlock(theBlock, theImages, theCapacity, theFileCount);
+  int aDrawable = 0;
+  while (aDrawable < aRead && theImages[aDrawable]->mWidth > 0 && theImages[aDrawable]->mHeight > 0)
+    ++aDrawable;
+  for (int i = aDrawable; i < aRead; ++i) {
+    delete theImages[i];
+    theImages[i] = nullptr;
+  }
+  return aDrawable;
+}
+
 int appendImageBlock(GameApp* theApp, const char* theBlock, Image** theImages, int theRoom, int theNeeded) {
   std::vector<ImageLib::Image*> aDecoded(static_cast<size_t>(theRoom > 0 ? theRoom : 1), nullptr);
   int64_t aFileCount = -1;
-  const int aCount = ImageLib::GetImageBlock(theBlock, aDecoded.data(), theRoom, &aFileCount);
+  const int aCount = readBlockImages(theBlock, aDecoded.data(), theRoom, &aFileCount);
   int aMade = 0;
   for (int i = 0; i < aCount; ++i) {
     std::unique_ptr<ImageLib::Image> aFree(aDecoded[i]);

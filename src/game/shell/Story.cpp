@@ -148,12 +148,13 @@ int Story::profileLevel() {
 void Story::loadBlockImages() {
   deleteBlockImages();
   // The page background, the glow, the start label and its hover image; then the 12 chapter
-  // pictures, which the map shows too.
+  // pictures, which the map shows too. Each block gives what is drawn of it, no more, so that a
+  // longer first block does not move the pictures.
   const char* const aBlocks[2] = {"builddata/levelintroblock.tgab", "builddata/map2block.tgab"};
   const int aNeeded[2] = {4, 12};
   for (int i = 0; i < 2; ++i)
-    m_numBlockImages += appendImageBlock(m_app, aBlocks[i], m_blockImages + m_numBlockImages,
-                                         k_maxBlockImages - m_numBlockImages, aNeeded[i]);
+    m_numBlockImages +=
+        appendImageBlock(m_app, aBlocks[i], m_blockImages + m_numBlockImages, aNeeded[i], aNeeded[i]);
 }
 
 void Story::deleteBlockImages() {

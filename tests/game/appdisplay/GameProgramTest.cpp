@@ -248,6 +248,10 @@ TEST_F(GameProgram, ASharedImageBlockShortOfItsImagesEndsStartUpWithItsErrorAndS
   const Case kCases[] = {
       {"cut-short", TeskTest::ReadFile(aCut), "(1 of the 25 shared images can be read)"},
       {"24-images", SharedBlock(24), "(24 of the 25 shared images can be read)"},
+      // An image without pixels is as missing: the images before it are all that can be drawn.
+      {"19-to-24-without-pixels",
+       TeskTest::ReadFile(kGeneratedSet + "/broken/builddata/animsblock_empty_19_24.tgab"),
+       "(19 of the 25 shared images can be read)"},
       {"missing", "", "Failed to load image block: builddata/animsblock.tgab"},
   };
   for (const Case& c : kCases) {

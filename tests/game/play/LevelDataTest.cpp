@@ -702,11 +702,14 @@ TEST_F(LevelDataTest, BadLocationFilesAreRefusedWithAClearErrorAndNothingLoaded)
   // Files missing, cut short or damaged.
   ASSERT_TRUE(WriteLocationFiles(mDir, 7, aGood));
   const std::string aBlock = ImageBlockBytes(aGood.mImages);
+  // An object's image 0 x 0: the object would be drawn with nothing.
+  std::vector<BlockImage> anEmptied = aGood.mImages;
+  anEmptied[5] = BlockImage{0, 0, {0xFF000000u}, {}};
   struct FileCase {
     const char* mWhat;
     const char* mFile;
     std::string mBytes;  // "-" removes the file
-    const char* mError;
+    std::string mError;
   };
   const FileCase k_files[] = {
       {"no object file", "builddata/l07objs.dat", "-", "l07objs.dat cannot be read"},
@@ -715,6 +718,8 @@ TEST_F(LevelDataTest, BadLocationFilesAreRefusedWithAClearErrorAndNothingLoaded)
        "l07block.tgab cannot be read"},
       {"block cut in an image", "builddata/l07block.tgab", aBlock.substr(0, aBlock.size() - 5),
        "is damaged or cut short"},
+      {"an image without pixels", "builddata/l07block.tgab", ImageBlockBytes(anEmptied),
+       "image 5 of " + std::to_string(aGood.mImages.size()) + " is damaged or cut short"},
       {"block of huge images", "builddata/l07block.tgab",
        std::string("\x01\x00\x00\x00\x02\x00\x00\x00\xFF\xFF\xFF\xFF", 12) + std::string(64, '\0'),
        "is damaged or cut short"},

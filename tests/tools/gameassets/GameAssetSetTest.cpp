@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameAssetSet.h"
@@ -320,6 +321,38 @@ TEST(GameAssetBroken, TheDamagedVariantsAreCaught) {
       GameAssets::CheckLocationBytes(7, TeskTest::ReadFile(SetDir() + "/broken/builddata/oversized_objs.dat"),
                                      TeskTest::ReadFile(SetDir() + "/builddata/l07block.tgab"));
   EXPECT_NE(aProblem.find("101 object records"), std::string::npos) << aProblem;
+
+  // Whole blocks short of what the game draws: the chant's with 18 parts or one part short, the
+  // shared images' with 19 to 24 holding no pixels; the rest as in the set.
+  std::vector<TeskTools::BlockImage> aChant, aShort, anAnims, anEmptied;
+  std::string anError;
+  const std::string aBroken = SetDir() + "/broken";
+  ASSERT_TRUE(GameAssets::ReadBlockFile(SetDir(), "builddata/minigameblock2.tgab", &aChant, &anError))
+      << anError;
+  ASSERT_TRUE(GameAssets::ReadBlockFile(SetDir(), "builddata/animsblock.tgab", &anAnims, &anError))
+      << anError;
+  ASSERT_EQ(aChant.size(), 92u);
+  ASSERT_EQ(anAnims.size(), 25u);
+  const std::pair<const char*, size_t> kShort[] = {{"minigameblock2_18_parts.tgab", 20},
+                                                   {"minigameblock2_one_short.tgab", 91}};
+  for (const auto& [aName, aKept] : kShort) {
+    SCOPED_TRACE(aName);
+    ASSERT_TRUE(GameAssets::ReadBlockFile(aBroken, std::string("builddata/") + aName, &aShort, &anError))
+        << anError;
+    ASSERT_EQ(aShort.size(), aKept);
+    for (size_t i = 0; i < aKept; ++i) EXPECT_EQ(aShort[i].mIndices, aChant[i].mIndices) << i;
+  }
+  ASSERT_TRUE(
+      GameAssets::ReadBlockFile(aBroken, "builddata/animsblock_empty_19_24.tgab", &anEmptied, &anError))
+      << anError;
+  ASSERT_EQ(anEmptied.size(), 25u);
+  for (size_t i = 0; i < 25; ++i) {
+    const bool isEmptied = i >= 19 && i <= 24;
+    EXPECT_EQ(anEmptied[i].mWidth * anEmptied[i].mHeight == 0, isEmptied) << i;
+    if (!isEmptied) {
+      EXPECT_EQ(anEmptied[i].mIndices, anAnims[i].mIndices) << i;
+    }
+  }
 }
 
 // Reading a location or a block from a folder names the file that is missing or damaged.
