@@ -37,14 +37,8 @@ std::vector<std::wstring> FindLists(LevelData& theLevel) {
 }
 
 TEST_F(LevelSaveProgram, ChapterTwoRefusesASaveNoPlayWritesAndResumesTheOneItWrote) {
-  auto* anApp = new Tesk::GameApp();
-  anApp->mIsWindowed = true;
-  anApp->Init();
-  anApp->PreScreensFinished();
+  Tesk::GameApp* anApp = ProgramTest::StartNewPlayer(2);
   Tesk::ProfileData* aProfile = anApp->getProfileData();
-  aProfile->setProfileName(L"Player");
-  aProfile->startNewGame(1);
-  aProfile->advanceLevelOn();
   aProfile->setNewLevel(k_levelMaxTimes[2], 1, 1.0f);
   LevelData& aLevel = *anApp->getLevelData();
   Tesk::SRand(21);

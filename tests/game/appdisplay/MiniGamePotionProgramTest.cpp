@@ -81,16 +81,7 @@ class PotionProgram : public ProgramTest::ProgramRig {
   // From the map, the chapter's found objects lead through the popup into the potion game,
   // which is played once it has faded in.
   Tesk::MiniGame* StartPotionGame(Tesk::GameApp* theApp) {
-    Tesk::TitleScreen* aTitle = theApp->getTitleScreen();
-    theApp->StartMap(aTitle);
-    EXPECT_TRUE(StepUntil(theApp, [] { return !Tesk::GameApp::isInFade(); }));
-    Tesk::PopupBox* aPopup = aTitle->getPopupWidget();
-    aPopup->SetDisabled(false);
-    aPopup->SetVisible(true);
-    aPopup->setType(Tesk::POPUP_CHAPTER_OBJECTS_FOUND);
-    aPopup->setParent(theApp->getMap());
-    theApp->mWidgetManager->SetFocus(aPopup);
-    aPopup->ButtonDepress(1);
+    PopupOverMap(theApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
     Tesk::MiniGame* aGame = theApp->getMiniGame();
     EXPECT_TRUE(StepUntil(theApp,
                           [&] {

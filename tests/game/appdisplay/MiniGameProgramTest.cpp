@@ -93,15 +93,7 @@ TEST_F(MiniGameProgram, AChaptersFoundObjectsLeadToTheChantGameWhichTheMousePlay
   ASSERT_TRUE(anApp->getLevelData()->load(2, false)) << anApp->getLevelData()->getLoadError();
 
   // The map, and on it the popup that says the chapter's objects are found.
-  anApp->StartMap(aTitle);
-  ASSERT_TRUE(StepUntil(anApp, [] { return !Tesk::GameApp::isInFade(); }));
-  Tesk::PopupBox* aPopup = aTitle->getPopupWidget();
-  aPopup->SetDisabled(false);
-  aPopup->SetVisible(true);
-  aPopup->setType(Tesk::POPUP_CHAPTER_OBJECTS_FOUND);
-  aPopup->setParent(anApp->getMap());
-  anApp->mWidgetManager->SetFocus(aPopup);
-  aPopup->ButtonDepress(1);
+  PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
 
   Tesk::MiniGame* aGame = anApp->getMiniGame();
   ASSERT_TRUE(StepUntil(anApp, [&] {

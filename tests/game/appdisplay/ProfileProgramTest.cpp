@@ -171,15 +171,8 @@ TEST_F(ProfileProgram, AChapterEndedByItsResultsOrLostOnAPenaltyLoadsAtTheNextSt
     Tesk::ProfileData* aProfile = anApp->getProfileData();
     aProfile->startNewGame(0);
     aProfile->setNewLevel(k_levelMaxTimes[1], 2, 1.0f);
-    Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
-    anApp->StartMap(aTitle);
-    ASSERT_TRUE(StepUntil(anApp, [] { return !Tesk::GameApp::isInFade(); }));
-    Tesk::PopupBox* aPopup = aTitle->getPopupWidget();
-    aPopup->SetDisabled(false);
-    aPopup->SetVisible(true);
-    aPopup->setType(Tesk::POPUP_CHAPTER_COMPLETE);
-    aPopup->setParent(anApp->getMap());
-    anApp->mWidgetManager->SetFocus(aPopup);
+    Tesk::PopupBox* aPopup = PopupOverMap(anApp, Tesk::POPUP_CHAPTER_COMPLETE);
+    ASSERT_FALSE(HasFatalFailure());
     aPopup->m_resultState = 5;  // its grades counted up
     Click(anApp, 400, 300);
     EXPECT_EQ(aProfile->getLevelOn(), 2);

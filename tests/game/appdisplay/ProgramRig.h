@@ -16,6 +16,7 @@
 #include "framework/appdisplay/XScreen.h"
 #include "game/play/LevelData.h"
 #include "game/play/LevelTables.h"
+#include "game/play/Map.h"
 #include "game/play/MiniGame.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/PopupBox.h"
@@ -25,8 +26,27 @@
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/DemoReport.h"
 #include "support/TestTemp.h"
+#include "widgets/WidgetManager.h"
 
 namespace ProgramTest {
+
+// The game as the program starts it, in a window, with a new game of "Player" on the middle
+// difficulty moved on to chapter theLevel, and past its logos.
+inline Tesk::GameApp* StartNewPlayer(int theLevel) {
+  // The screens make their buttons once per process; this application's screens are new.
+  Tesk::TitleScreen::alreadyInited = false;
+  Tesk::MiniGame::alreadyInited = false;
+  auto* anApp = new Tesk::GameApp();
+  anApp->mIsWindowed = true;
+  anApp->Init();
+  // The player's profile is there before the title screen asks for one.
+  Tesk::ProfileData* aProfile = anApp->getProfileData();
+  aProfile->setProfileName(L"Player");
+  aProfile->startNewGame(1);
+  for (int aLevel = 1; aLevel < theLevel; ++aLevel) aProfile->advanceLevelOn();
+  anApp->PreScreensFinished();
+  return anApp;
+}
 
 // What a test needs besides a display; it is skipped without it.
 enum class Needs {
@@ -69,6 +89,21 @@ class ProgramRig : public ::testing::Test {
     }
   }
 
+  // The map of the chapter loaded, once its fade has ended, with the popup box shown over it as
+  // a screen shows one, theType laid out and the keyboard its.
+  Tesk::PopupBox* PopupOverMap(Tesk::GameApp* theApp, uint8_t theType) {
+    Tesk::TitleScreen* aTitle = theApp->getTitleScreen();
+    theApp->StartMap(aTitle);
+    EXPECT_TRUE(StepUntil(theApp, [] { return !Tesk::GameApp::isInFade(); }));
+    Tesk::PopupBox* aPopup = aTitle->getPopupWidget();
+    aPopup->SetDisabled(false);
+    aPopup->SetVisible(true);
+    aPopup->setType(theType);
+    aPopup->setParent(theApp->getMap());
+    theApp->mWidgetManager->SetFocus(aPopup);
+    return aPopup;
+  }
+
   // Frames of the program until theDone holds, at most theLimit.
   bool StepUntil(Tesk::GameApp* theApp, const std::function<bool()>& theDone, int theLimit = 2000) {
     for (int i = 0; i < theLimit; ++i) {
@@ -81,22 +116,12 @@ class ProgramRig : public ::testing::Test {
   // The game started as the program starts it, in a window, for a profile without help boxes on
   // chapter theLevel, which is loaded with both random generators seeded by theSeed.
   Tesk::GameApp* StartGameOnChapter(int theLevel, uint32_t theSeed) {
-    // The screens make their buttons once per process; this application's screens are new.
-    Tesk::TitleScreen::alreadyInited = false;
-    Tesk::MiniGame::alreadyInited = false;
-    auto* anApp = new Tesk::GameApp();
-    anApp->mIsWindowed = true;
-    anApp->Init();
+    Tesk::GameApp* anApp = StartNewPlayer(theLevel);
     EXPECT_NE(anApp->mWindow, nullptr);
     ShowWindow(anApp->mWindow);
-    // The player's profile is there before the title screen asks for one.
     Tesk::ProfileData* aProfile = anApp->getProfileData();
-    aProfile->setProfileName(L"Player");
-    aProfile->startNewGame(1);
-    for (int aLevel = 1; aLevel < theLevel; ++aLevel) aProfile->advanceLevelOn();
     aProfile->setHelpBox(false);
     aProfile->setNewLevel(k_levelMaxTimes[theLevel], 1, 1.0f);
-    anApp->PreScreensFinished();
     // Outside the frame loop the logo screen's deferred deletion would wait for a loop that never
     // comes; the loop's own sweep takes it.
     anApp->ProcessSafeDeleteList();

@@ -39,16 +39,8 @@ enum class Screen { kTitle, kChapterIntro, kMap };
 // The game started as the program starts it and taken to theScreen: the title after the logos;
 // a new game's first chapter intro; the map that chapter's start button leads to.
 void Show(Screen theScreen) {
-  auto* anApp = new Tesk::GameApp();
-  anApp->mIsWindowed = true;
-  anApp->Init();
-  anApp->PreScreensFinished();
-  if (theScreen != Screen::kTitle) {
-    Tesk::ProfileData* aProfile = anApp->getProfileData();
-    aProfile->setProfileName(L"Player");
-    aProfile->startNewGame(1);
-    anApp->StartLevelIntro(anApp->getTitleScreen());
-  }
+  Tesk::GameApp* anApp = ProgramTest::StartNewPlayer(1);
+  if (theScreen != Screen::kTitle) anApp->StartLevelIntro(anApp->getTitleScreen());
   if (theScreen == Screen::kMap) anApp->StartMap(anApp->m_story);
   // Reached only when the screen was shown; nothing of the run is kept.
   std::_Exit(0);
@@ -57,19 +49,12 @@ void Show(Screen theScreen) {
 // A new player's game entered into chapter 2's chant as play enters it, which writes the chant's
 // save and the profile naming it; nothing else of the run is kept.
 void EnterChapterTwoChant() {
-  auto* anApp = new Tesk::GameApp();
-  anApp->mIsWindowed = true;
-  anApp->Init();
-  anApp->PreScreensFinished();
-  Tesk::ProfileData* aProfile = anApp->getProfileData();
-  aProfile->setProfileName(L"Player");
-  aProfile->startNewGame(1);
-  aProfile->advanceLevelOn();
-  aProfile->setNewLevel(k_levelMaxTimes[2], 1, 1.0f);
+  Tesk::GameApp* anApp = ProgramTest::StartNewPlayer(2);
+  anApp->getProfileData()->setNewLevel(k_levelMaxTimes[2], 1, 1.0f);
   if (!anApp->getLevelData()->load(2, false)) std::_Exit(2);
   anApp->StartMiniGame(anApp->getTitleScreen(), 1);
   for (int i = 0; i < 5; ++i) anApp->UpdateApp();
-  std::_Exit(aProfile->getSaveInMinigame() ? 0 : 3);
+  std::_Exit(anApp->getProfileData()->getSaveInMinigame() ? 0 : 3);
 }
 
 // The game started as the program starts it (with -changedir=theFolder when one is named), the
@@ -127,13 +112,7 @@ void ShowTheChapterPictures() {
     return theImage != nullptr && theImage->GetWidth() == aFirst[0]->mWidth &&
            theImage->GetHeight() == aFirst[0]->mHeight;
   };
-  auto* anApp = new Tesk::GameApp();
-  anApp->mIsWindowed = true;
-  anApp->Init();
-  anApp->PreScreensFinished();
-  Tesk::ProfileData* aProfile = anApp->getProfileData();
-  aProfile->setProfileName(L"Player");
-  aProfile->startNewGame(1);
+  Tesk::GameApp* anApp = ProgramTest::StartNewPlayer(1);
   anApp->StartLevelIntro(anApp->getTitleScreen());
   if (!IsFirstPicture(anApp->m_story->m_blockImages[4])) std::_Exit(4);
   anApp->StartMap(anApp->m_story);

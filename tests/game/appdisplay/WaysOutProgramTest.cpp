@@ -1,8 +1,8 @@
 // Every way out of the game keeps what the player did. The game's application on a real
 // (virtual) X display with the generated asset set is played to a place, left there as a player
-// leaves it (the window closed through the X server, a quit request by SIGTERM, or the menu's exit
-// and then the title's), started again with the same data folder, and Continue is pressed: what
-// resumes is compared with what the player had when they left.
+// leaves it (the window closed through the X server, a quit request by SIGTERM or Control+C, or
+// the menu's exit and then the title's), started again with the same data folder, and Continue is
+// pressed: what resumes is compared with what the player had when they left.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -126,7 +126,7 @@ const char* NameOf(Way theWay) {
     case Way::kWindowClosed:
       return "window closed";
     case Way::kQuitRequest:
-      return "SIGTERM";
+      return "quit request";
     case Way::kMenuExit:
       return "menu exit";
   }
@@ -520,6 +520,7 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
 
   // The player goes to theWhere of thePlace, and what they have there is taken.
   void GoTo(const Place& thePlace) {
+    mPlace = thePlace;
     Boot(thePlace.mWhere == Where::kLogos);
     if (HasFatalFailure() || thePlace.mWhere == Where::kLogos) return;
     CreatePlayer();
@@ -686,7 +687,8 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
         ASSERT_TRUE(XScreen::RequestClose(XScreen::XWindowOf(CarbonSDLWindow(mApp->mWindow))));
         break;
       case Way::kQuitRequest:
-        ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+        // Control+C for the rows after a win, SIGTERM for the rest: both ask the program to quit.
+        ASSERT_EQ(kill(getpid(), mPlace.mAfterWin ? SIGINT : SIGTERM), 0);
         break;
       case Way::kMenuExit: {
         Tesk::TitleScreen* aTitle = mApp->getTitleScreen();
@@ -780,6 +782,7 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     Quit();
   }
 
+  Place mPlace{};
   Progress mLeft;
   GameApp* mApp = nullptr;
 };
