@@ -190,6 +190,8 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     Tesk::TitleScreen::alreadyInited = false;
     Tesk::MiniGame::alreadyInited = false;
     Tesk::InGame::alreadyInited = false;
+    // Its tables point at the texts of the last application's string table, read again now.
+    Tesk::Story::alreadyInited = false;
     GameApp::databaseCurrentlyLoaded = nullptr;
     mApp = new GameApp();
     mApp->mIsWindowed = true;
@@ -720,11 +722,13 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
   }
 
   // The game started again and Continue pressed: what resumes is held to what the place says.
-  void Resume(const Place& thePlace, bool wasInMiniGame) {
+  void Resume(const Place& thePlace, bool wasInMiniGame, const std::string& theFolder) {
     Boot();
     if (HasFatalFailure()) return;
     Tesk::ProfileData* aProfile = mApp->getProfileData();
     EXPECT_EQ(std::wstring(aProfile->getProfileName()), L"Player");
+    // The profile the game wrote is taken as it is on disk, not brought within a rule.
+    EXPECT_TRUE(TeskTest::ReadFile(theFolder + "profile.prof") == aProfile->toFileBytes());
     if (thePlace.mResumes == Resumes::kGameOver) {
       EXPECT_FALSE(aProfile->doesLevelDataExist());
       EXPECT_FALSE(aProfile->getHasSaveFile());
@@ -807,12 +811,10 @@ TEST_P(WaysOutProgram, WhatThePlayerDidResumesHoweverTheyLeft) {
       EXPECT_FALSE(fs::exists(aFolder + "level.sav0"));
       continue;
     }
-    // Nothing the game wrote is called damaged when it is read again.
-    testing::internal::CaptureStderr();
-    Resume(aPlace, isInMiniGame);
-    const std::string aLog = testing::internal::GetCapturedStderr();
-    for (const char* aWord : {"damaged", "refused", "outside", "cannot be resumed"})
-      EXPECT_EQ(aLog.find(aWord), std::string::npos) << aLog;
+    Resume(aPlace, isInMiniGame, aFolder);
+    // No save the game wrote was refused and kept aside on the way.
+    for (const fs::directory_entry& anEntry : fs::directory_iterator(aFolder))
+      EXPECT_EQ(anEntry.path().filename().string().find(".corrupt"), std::string::npos) << anEntry.path();
     if (HasFatalFailure()) return;
   }
 }
