@@ -367,9 +367,14 @@ bool MacCreateWindow(int x, int y, int width, int height, const char* title, Tes
 
 OSErr HandleQuitApplication(const AppleEvent*, AppleEvent*, SRefCon theRefcon) {
   auto* anApp = reinterpret_cast<Tesk::TeskAppBase*>(theRefcon);
-  // A second request while this run is already ending forces the way out; an application made
+  // A second request while this run is already ending forces the way out of a shutdown that
+  // hangs, but only once the application has kept its user's work: a request that comes while it
+  // does so (an alert it shows pumps events) leaves the shutdown to go on. An application made
   // after an earlier one has ended starts afresh.
-  if (anApp->mShutdown) ExitToShell();
+  if (anApp->mShutdown) {
+    if (anApp->mShutdownHookDone) ExitToShell();
+    return noErr;
+  }
   anApp->Shutdown();
   return noErr;
 }

@@ -108,6 +108,7 @@ TeskAppBase::TeskAppBase()
       mPrimaryThreadId(MPCurrentTaskID()),
       mSEHOccured(false),
       mShutdown(false),
+      mShutdownHookDone(false),
       mExitToTop(false),
       mIsWindowed(true),
       mIsPhysWindowed(true),

@@ -338,12 +338,17 @@ void TeskAppBase::Shutdown() {
   mExitToTop = true;
   mShutdown = true;
   DemoShutdown();
+  // First of all, while nothing of the run is torn down: the application keeps its user's work
+  // (the game saves the player's progress) before anything can end the process.
   ShutdownHook();
+  mShutdownHookDone = true;
   if (mPlayingDemoBuffer) {
     SetMusicVolume(mDemoMusicVolume);
     SetSfxVolume(mDemoSfxVolume);
   }
+  // Nothing is heard once the window has gone.
   if (mMusicInterface != nullptr) mMusicInterface->StopAllMusic();
+  if (mSoundManager != nullptr) mSoundManager->StopAllSounds();
   if (!mIsPhysWindowed) DIRECTDRAW2::RestoreDisplayMode();
   if (mWindow != nullptr) HideWindow(mWindow);
   RestoreScreenResolution();

@@ -111,7 +111,10 @@ GameApp::GameApp()
 GameApp::~GameApp() {
   RegistryWriteBoolean(k_customCursorKey, s_isUsingCustomCursor);
 
-  if (m_profileData != nullptr) saveOnLeaving();
+  // An application deleted without a shutdown saves here, while the game is whole: the base's
+  // destructor would shut down too late for this class's hook.
+  Shutdown();
+  saveOnLeaving();
 
   auto aRelease = [this](auto*& theScreen) {
     if (theScreen == nullptr) return;
@@ -329,8 +332,12 @@ bool GameApp::dontSaveSpecialCondition() {
   return isShown(m_preScreens);
 }
 
+void GameApp::ShutdownHook() { saveOnLeaving(); }
+
 void GameApp::saveOnLeaving() {
-  // The window is gone: a save that fails is only logged.
+  if (m_savedOnLeaving || m_profileData == nullptr) return;
+  m_savedOnLeaving = true;
+  // The player has asked to leave: a save that fails is only logged.
   if (isShown(m_miniGame) && m_miniGame->isInWinState()) {
     // Not saved to be won again: the results are taken as their click takes them.
     m_miniGame->takeWin();

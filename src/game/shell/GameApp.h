@@ -54,8 +54,11 @@ class GameApp : public TeskAppBase {
   bool shouldSaveIngame();
   // True while the logo screen or a won mini-game is on screen: neither is saved.
   bool dontSaveSpecialCondition();
+  // The first step of the shutdown, however the player leaves: saveOnLeaving.
+  void ShutdownHook() override;
   // What the shutdown keeps, however the player leaves: the game where it stands; a won
   // mini-game's results and the ending as their own ends take them; nothing during the logos.
+  // Once a run: later calls do nothing.
   void saveOnLeaving();
   // theScreen is in the widget manager.
   bool isShown(Widget* theScreen);
@@ -191,6 +194,8 @@ class GameApp : public TeskAppBase {
   uint32_t m_runStartTick;
   // With no data folder no save of the run can be written: the player hears it once.
   bool m_toldNoDataFolder = false;
+  // The shutdown has kept what the player did.
+  bool m_savedOnLeaving = false;
   // What is wrong with the string table read at construction; empty when it is whole.
   std::string m_stringTableDamage;
 };

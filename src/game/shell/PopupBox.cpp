@@ -345,15 +345,17 @@ void PopupBox::enterResultState(unsigned theState) {
       awardHint();
       break;
     case 3: {
-      burstOverBonusLine(stringTimeBonus, false);
       ProfileData* aProfile = m_app->getProfileData();
       aProfile->setLevelGrade(aProfile->getLevelGrade() + 0.5f);
+      if (m_countUnseen) break;
+      burstOverBonusLine(stringTimeBonus, false);
       playSample(SFX_GRADE_UP);
       break;
     }
     case 4:
-      burstOverBonusLine(stringAllObjectsFoundTitle, true);
       m_app->getProfileData()->setLevelGradePlusDisplayed();
+      if (m_countUnseen) break;
+      burstOverBonusLine(stringAllObjectsFoundTitle, true);
       playSample(SFX_GRADE_UP);
       break;
     default:
@@ -362,10 +364,11 @@ void PopupBox::enterResultState(unsigned theState) {
 }
 
 void PopupBox::awardHint() {
-  PARTICLE::createSystem(280, 258, 23, IMAGE_REVEAL_ICON->GetWidth(), IMAGE_REVEAL_ICON->GetHeight(),
-                         nullptr);
   ProfileData* aProfile = m_app->getProfileData();
   aProfile->setLevelGrade(aProfile->getLevelGrade() + 0.5f);
+  if (m_countUnseen) return;
+  PARTICLE::createSystem(280, 258, 23, IMAGE_REVEAL_ICON->GetWidth(), IMAGE_REVEAL_ICON->GetHeight(),
+                         nullptr);
   playSample(SFX_GRADE_UP);
 }
 

@@ -186,6 +186,9 @@ class PopupBox : public Widget,
   uint32_t m_resultCountdown : 8;
   int32_t m_resultHintsLeft : 6;
   uint32_t m_resultTimeBonus : 1;
+  // The count runs where nobody sees or hears it (taken at shutdown): its awards come without
+  // their sound and sparkles.
+  bool m_countUnseen = false;
 
   static const Color k_highlightColor;
   static const Color k_baseColor;

@@ -66,8 +66,11 @@ void PopupBox::closeChapter() {
 void PopupBox::takeChapterResults() {
   // Left already: the click armed the way to the next chapter.
   if (m_type != POPUP_CHAPTER_COMPLETE || m_subType != 0) return;
-  // The count runs to its end, every award given, as the player would have waited for it.
+  // The count runs to its end, every award given, as the player would have waited for it, but
+  // unseen: the player has left.
+  m_countUnseen = true;
   for (int i = 0; i < k_maxResultUpdates && m_resultState != 5; ++i) updateLevelCompleted();
+  m_countUnseen = false;
   closeChapter();
 }
 

@@ -1,6 +1,9 @@
 // Carbon events through the handlers of the game window become Win32-numbered messages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AppTestDoubles.h"
@@ -10,6 +13,7 @@
 #include "platform/carbon/CarbonEventSource.h"
 #include "platform/carbon/CarbonWindows.h"
 #include "support/ScriptedCarbon.h"
+#include "support/TestTemp.h"
 
 namespace {
 
@@ -455,21 +459,47 @@ TEST_F(MacWindowProcTest, TheLoadingThreadsMadeUpMoveReachesTheWindowWhereItWasM
   EXPECT_EQ(Pump(), (std::vector<Msg>{{mWindow, WM_MOUSEMOVE, 0, MakeMouseLParam(200, 180)}}));
 }
 
-TEST(HandleQuitApplicationDeathTest, FirstQuitShutsDownASecondEndsTheProcess) {
+// An application whose shutdown keeps its user's work as the game does, writing theLog: a quit
+// request may come while it does so (an alert it shows pumps events).
+class KeepingApp : public Tesk::TeskAppBase {
+ public:
+  KeepingApp(std::string theLog, std::string theName) : mLog(std::move(theLog)), mName(std::move(theName)) {}
+  void ShutdownHook() override {
+    Write(mName + ": begin");
+    HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(this));
+    Write(mName + ": kept");
+  }
+  void Write(const std::string& theLine) {
+    FILE* f = std::fopen(mLog.c_str(), "a");
+    if (f == nullptr) std::_Exit(5);
+    std::fprintf(f, "%s\n", theLine.c_str());
+    std::fclose(f);
+  }
+  std::string mLog;
+  std::string mName;
+};
+
+// What the child wrote before it ended tells where the forced exit came: the exit status alone
+// would be 0 whether it came before the work was kept or after.
+TEST(HandleQuitApplicationDeathTest, ASecondQuitEndsTheProcessOnlyOnceTheWorkIsKept) {
+  const std::string aLog = TeskTest::MakeTempDir("second-quit") + "/log.txt";
   EXPECT_EXIT(
       {
         // An application that an earlier quit ended does not make the next one's first quit a
         // second.
-        RecordingApp anEnded;
-        HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anEnded));
-        RecordingApp anApp;
-        gCalls.clear();
+        {
+          KeepingApp anEnded(aLog, "ended");
+          HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anEnded));
+        }
+        KeepingApp anApp(aLog, "app");
         HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anApp));
-        if (gCalls != std::vector<std::string>{"Shutdown"}) std::_Exit(3);
+        anApp.Write("shut down");
         HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anApp));
+        anApp.Write("not ended");
         std::_Exit(4);
       },
       ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(TeskTest::ReadFile(aLog), "ended: begin\nended: kept\napp: begin\napp: kept\nshut down\n");
 }
 
 }  // namespace
