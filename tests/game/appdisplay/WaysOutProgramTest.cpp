@@ -1,23 +1,29 @@
 // Every way out of the game keeps what the player did. The game's application on a real
 // (virtual) X display with the generated asset set is played to a place, left there as a player
-// leaves it (the window closed through the X server, a quit request by SIGTERM or Control+C, or
-// the menu's exit and then the title's), started again with the same data folder, and Continue is
-// pressed: what resumes is compared with what the player had when they left.
+// leaves it (the window closed through the X server, a quit request by SIGTERM or Control+C, the
+// menu's exit and then the title's, or two requests of which the second forces the way out),
+// started again with the same data folder, and Continue is pressed: what resumes is compared with
+// what the player had when they left.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LocationFixtures.h"
 #include "ProgramRig.h"
+#include "framework/appdisplay/ChildProgram.h"
 #include "framework/appdisplay/XScreen.h"
 #include "game/play/InGame.h"
 #include "game/play/LevelData.h"
@@ -32,6 +38,7 @@
 #include "game/shell/Story.h"
 #include "game/shell/TitleScreen.h"
 #include "graphics/Image.h"
+#include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/TestTemp.h"
 #include "widgets/OrvoButtonWidget.h"
@@ -44,24 +51,25 @@ using Tesk::GameApp;
 
 // Where the player is when they leave.
 enum class Where {
-  kLogos,         // the logo screens of the run's start
-  kTitle,         // on the title after the menu's exit saved the chapter
-  kStory,         // the story of a new game
-  kIntro,         // a resumed chapter's intro
-  kHowToPlay,     // the how-to-play pages opened from a location's menu
-  kMap,           // the chapter's map, some objects found
-  kLocation,      // in a location, some objects, a coin and the repel pickup found where it has them
-  kHint,          // the same with a help box open
-  kOptions,       // the same with the menu open
-  kObjectsFound,  // the same with the message that the chapter's objects are found
-  kLevelFailed,   // the same with the clock run out
-  kChant,         // the chant game, two parts chosen
-  kChantSwap,     // the same with two tiles flying
-  kPotion,        // the potion game, some points brewed
-  kPotionChain,   // the same with a chain held
-  kWon,           // the mini-game just won
-  kResults,       // the won mini-game's results, counted to the end
-  kEnding,        // the ending after the last chapter's runestones
+  kLogos,          // the logo screens of the run's start
+  kTitle,          // on the title after the menu's exit saved the chapter
+  kStory,          // the story of a new game
+  kIntro,          // a resumed chapter's intro
+  kHowToPlay,      // the how-to-play pages opened from a location's menu
+  kMap,            // the chapter's map, some objects found
+  kLocation,       // in a location, some objects, a coin and the repel pickup found where it has them
+  kHint,           // the same with a help box open
+  kOptions,        // the same with the menu open
+  kObjectsFound,   // the same with the message that the chapter's objects are found
+  kLevelFailed,    // the same with the clock run out
+  kChant,          // the chant game, two parts chosen
+  kChantSwap,      // the same with two tiles flying
+  kPotion,         // the potion game, some points brewed
+  kPotionChain,    // the same with a chain held
+  kWon,            // the mini-game just won, its results laid out
+  kWonThisUpdate,  // the mini-game won by the last input, no update since: no results yet
+  kResults,        // the won mini-game's results, counted to the end
+  kEnding,         // the ending after the last chapter's runestones
 };
 
 // What Continue resumes after the game was left there.
@@ -81,16 +89,17 @@ struct Place {
   bool mAfterWin;  // the chapter follows the won mini-game of the one before, in this run
   bool mHasMenu;   // a menu exit (or the title's Exit) is there
   Resumes mResumes;
+  bool mTwice = false;  // left by two quit requests too
 };
 
 const Place kPlaces[] = {
     {"Logos", Where::kLogos, 1, false, false, Resumes::kNothingSaved},
     {"Title", Where::kTitle, 3, false, true, Resumes::kAsLeft},
-    {"Story", Where::kStory, 1, false, false, Resumes::kNewGame},
+    {"Story", Where::kStory, 1, false, false, Resumes::kNewGame, true},
     {"ChapterIntro", Where::kIntro, 3, false, false, Resumes::kAsLeft},
     {"HowToPlay", Where::kHowToPlay, 3, false, false, Resumes::kAsLeft},
     {"Map", Where::kMap, 3, false, true, Resumes::kAsLeft},
-    {"Location", Where::kLocation, 3, false, true, Resumes::kAsLeft},
+    {"Location", Where::kLocation, 3, false, true, Resumes::kAsLeft, true},
     {"LocationHint", Where::kHint, 3, false, false, Resumes::kAsLeft},
     {"LocationOptions", Where::kOptions, 3, false, true, Resumes::kAsLeft},
     {"LocationObjectsFound", Where::kObjectsFound, 3, false, false, Resumes::kAsLeft},
@@ -98,12 +107,14 @@ const Place kPlaces[] = {
     {"Chant", Where::kChant, 2, false, true, Resumes::kAsLeft},
     {"ChantSwap", Where::kChantSwap, 2, false, true, Resumes::kAsLeft},
     {"ChantWon", Where::kWon, 2, false, false, Resumes::kNextChapter},
-    {"ChantResults", Where::kResults, 2, false, false, Resumes::kNextChapter},
-    {"Potion", Where::kPotion, 3, false, true, Resumes::kAsLeft},
+    {"ChantResults", Where::kResults, 2, false, false, Resumes::kNextChapter, true},
+    {"ChantWonThisUpdate", Where::kWonThisUpdate, 2, false, false, Resumes::kNextChapter},
+    {"Potion", Where::kPotion, 3, false, true, Resumes::kAsLeft, true},
     {"PotionChain", Where::kPotionChain, 3, false, true, Resumes::kAsLeft},
     {"PotionWon", Where::kWon, 3, false, false, Resumes::kNextChapter},
-    {"PotionResults", Where::kResults, 3, false, false, Resumes::kNextChapter},
-    {"Ending", Where::kEnding, 13, true, false, Resumes::kGameOver},
+    {"PotionResults", Where::kResults, 3, false, false, Resumes::kNextChapter, true},
+    {"PotionWonThisUpdate", Where::kWonThisUpdate, 3, false, false, Resumes::kNextChapter},
+    {"Ending", Where::kEnding, 13, true, false, Resumes::kGameOver, true},
     // The chapter after a won mini-game, which stays won until the next one starts.
     {"TitleAfterWin", Where::kTitle, 3, true, true, Resumes::kAsLeft},
     {"ChapterIntroAfterWin", Where::kIntro, 3, true, false, Resumes::kAsLeft},
@@ -120,7 +131,7 @@ const Place kPlaces[] = {
 
 void PrintTo(const Place& thePlace, std::ostream* theOut) { *theOut << thePlace.mName; }
 
-enum class Way { kWindowClosed, kQuitRequest, kMenuExit };
+enum class Way { kWindowClosed, kQuitRequest, kMenuExit, kTwoTerms, kTwoControlCs, kCloseThenTerm };
 const char* NameOf(Way theWay) {
   switch (theWay) {
     case Way::kWindowClosed:
@@ -129,9 +140,30 @@ const char* NameOf(Way theWay) {
       return "quit request";
     case Way::kMenuExit:
       return "menu exit";
+    case Way::kTwoTerms:
+      return "SIGTERM twice";
+    case Way::kTwoControlCs:
+      return "Control+C twice";
+    case Way::kCloseThenTerm:
+      return "window closed then SIGTERM";
   }
   return "";
 }
+
+// Two requests to leave: the second comes theGap milliseconds after the program took the first
+// (its shutdown begun), and when the program takes it, it forces the way out.
+struct TwoRequests {
+  Way mWay;
+  int mGap;
+};
+// What the rows hand the process that leaves by two requests.
+constexpr const char* k_placeVariable = "TESK_WAYS_OUT_PLACE";
+constexpr const char* k_requestsVariable = "TESK_WAYS_OUT_REQUESTS";
+constexpr const char* k_dataVariable = "TESK_WAYS_OUT_DATA";
+const TwoRequests kTwoRequests[] = {
+    {Way::kTwoTerms, 0},     {Way::kTwoTerms, 5},      {Way::kTwoControlCs, 0},
+    {Way::kTwoControlCs, 5}, {Way::kCloseThenTerm, 0}, {Way::kCloseThenTerm, 5},
+};
 
 // What the player has, as far as a save keeps it.
 struct Progress {
@@ -154,6 +186,57 @@ std::string Bits(uint64_t theBits, int theCount) {
   std::string aText;
   for (int i = 0; i < theCount; ++i) aText += ((theBits >> i) & 1) != 0 ? '1' : '0';
   return aText;
+}
+
+// Wide text as its code points, so that it goes through a file of lines unchanged.
+std::string CodePoints(const std::wstring& theText) {
+  std::string aLine = std::to_string(theText.size());
+  for (wchar_t c : theText) aLine += " " + std::to_string(static_cast<uint32_t>(c));
+  return aLine;
+}
+std::wstring FromCodePoints(std::istream& theIn) {
+  size_t aCount = 0;
+  theIn >> aCount;
+  std::wstring aText;
+  for (size_t i = 0; i < aCount; ++i) {
+    uint32_t c = 0;
+    theIn >> c;
+    aText += static_cast<wchar_t>(c);
+  }
+  return aText;
+}
+
+// What the player had, and whether in a mini-game, as a child that left hands it to its parent.
+std::string Encode(const Progress& p, bool isInMiniGame) {
+  std::ostringstream o;
+  char aGrade[64];
+  std::snprintf(aGrade, sizeof(aGrade), "%a", static_cast<double>(p.mAvgGrade));
+  o << p.mInProgress << ' ' << p.mChapter << ' ' << p.mHasSave << ' ' << p.mTimer << ' ' << p.mToFind << ' '
+    << p.mHeldChain << ' ' << aGrade << ' ' << p.mTotalTime << ' ' << isInMiniGame << '\n'
+    << p.mCoins << '\n'
+    << p.mPickups << '\n'
+    << p.mRunestones << '\n'
+    << CodePoints(p.mMiniGame) << '\n'
+    << p.mLists.size() << '\n';
+  for (const std::wstring& aList : p.mLists) o << CodePoints(aList) << '\n';
+  return o.str();
+}
+Progress Decode(const std::string& theText, bool* isInMiniGame) {
+  std::istringstream in(theText);
+  Progress p;
+  std::string aGrade;
+  in >> p.mInProgress >> p.mChapter >> p.mHasSave >> p.mTimer >> p.mToFind >> p.mHeldChain >> aGrade >>
+      p.mTotalTime >> *isInMiniGame;
+  p.mAvgGrade = static_cast<float>(std::strtod(aGrade.c_str(), nullptr));
+  in.ignore(1);
+  std::getline(in, p.mCoins);
+  std::getline(in, p.mPickups);
+  std::getline(in, p.mRunestones);
+  p.mMiniGame = FromCodePoints(in);
+  size_t aLists = 0;
+  in >> aLists;
+  for (size_t i = 0; i < aLists; ++i) p.mLists.push_back(FromCodePoints(in));
+  return p;
 }
 
 // Resumed equals left, but for the clock, which may have run for the few updates the way out took.
@@ -236,17 +319,18 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     for (int i = 0; i < theCount; ++i) mApp->UpdateApp();
   }
 
-  // A left click through the widget manager, as the window's events give it.
-  void ClickAt(int x, int y) {
+  // A left click through the widget manager, as the window's events give it; the update after it
+  // unless not theUpdateAfter.
+  void ClickAt(int x, int y, bool theUpdateAfter = true) {
     Tesk::WidgetManager* w = mApp->mWidgetManager;
     w->MouseMove(x, y);
     mApp->UpdateApp();
     w->MouseDown(x, y, 1);
     w->MouseUp(x, y, 1);
-    mApp->UpdateApp();
+    if (theUpdateAfter) mApp->UpdateApp();
   }
   // A click where the widget manager gives the pointer to theWidget, once no fade holds it.
-  void Click(Tesk::Widget* theWidget) {
+  void Click(Tesk::Widget* theWidget, bool theUpdateAfter = true) {
     ASSERT_NE(theWidget, nullptr);
     ASSERT_TRUE(Until([] { return !GameApp::isInFade(); }));
     ASSERT_TRUE(Shown(theWidget) && theWidget->mVisible && !theWidget->mDisabled);
@@ -256,7 +340,7 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
         const int x = r.mX + (r.mWidth / 2 + dx) % r.mWidth, y = r.mY + (r.mHeight / 2 + dy) % r.mHeight;
         int wx = 0, wy = 0;
         if (mApp->mWidgetManager->GetWidgetAt(x, y, &wx, &wy) != theWidget) continue;
-        ClickAt(x, y);
+        ClickAt(x, y, theUpdateAfter);
         return;
       }
     FAIL() << "no point of the widget takes the pointer";
@@ -435,22 +519,24 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     }
     return aChain;
   }
-  void ReleaseChain(Tesk::MiniGame* theGame, const std::vector<PotionTest::CellAt>& theChain) {
+  void ReleaseChain(Tesk::MiniGame* theGame, const std::vector<PotionTest::CellAt>& theChain,
+                    bool theUpdateAfter = true) {
     const PotionTest::CellAt& c = theChain.back();
     const int x = theGame->getPotionCell(0, 0).x + 70 * c.column + 30;
     const int y = theGame->getPotionCell(0, 0).y + 70 * c.row + 30;
     mApp->mWidgetManager->MouseUp(x, y, 1);
-    Step(2);
+    if (theUpdateAfter) Step(2);
   }
-  // The mini-game won as a player wins it: the chant spelled and cast, or the potion's last chain.
-  void Win(Tesk::MiniGame* theGame) {
+  // The mini-game won as a player wins it: the chant spelled and cast, or the potion's last chain;
+  // the updates after the winning input run unless not theUpdateAfter.
+  void Win(Tesk::MiniGame* theGame, bool theUpdateAfter = true) {
     if (theGame->getGameType() == 1) {
       for (int p : ChantParts(theGame)) ChooseTileOfPart(theGame, p);
-      Click(theGame->m_castButton);
+      Click(theGame->m_castButton, theUpdateAfter);
     } else {
       // Brewed to one point short, as play would have brought it.
       theGame->m_points = static_cast<int16_t>(theGame->m_target - 1);
-      ReleaseChain(theGame, HoldChain(theGame, 3));
+      ReleaseChain(theGame, HoldChain(theGame, 3), theUpdateAfter);
     }
     ASSERT_TRUE(theGame->isInWinState());
   }
@@ -570,6 +656,7 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
       case Where::kPotion:
       case Where::kPotionChain:
       case Where::kWon:
+      case Where::kWonThisUpdate:
       case Where::kResults:
         GoToMiniGame(thePlace.mWhere);
         return;
@@ -650,6 +737,13 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
   void GoToMiniGame(Where theWhere) {
     Tesk::MiniGame* aGame = StartMiniGame();
     if (HasFatalFailure()) return;
+    if (theWhere == Where::kWonThisUpdate) {
+      Win(aGame, false);
+      // Won, and no update has laid out the results yet.
+      ASSERT_EQ(aGame->getGameState(), 4);
+      mLeft = Take();
+      return;
+    }
     if (theWhere == Where::kWon || theWhere == Where::kResults) {
       Win(aGame);
       if (theWhere == Where::kResults) {
@@ -682,11 +776,22 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     mLeft = Take();
   }
 
+  // The X server's request to close the window, once it waits in the program's queue: the next
+  // update takes it before anything else.
+  bool RequestClose() {
+    if (!XScreen::RequestClose(XScreen::XWindowOf(CarbonSDLWindow(mApp->mWindow)))) return false;
+    const EventTypeSpec aClose = {kEventClassWindow, kEventWindowClose};
+    const auto anEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReceiveNextEvent(1, &aClose, kEventDurationNoWait, false, nullptr) != noErr)
+      if (std::chrono::steady_clock::now() > anEnd) return false;
+    return true;
+  }
+
   // The player leaves by theWay; the application ends and is deleted as the program's loop ends.
   void Leave(Way theWay) {
     switch (theWay) {
       case Way::kWindowClosed:
-        ASSERT_TRUE(XScreen::RequestClose(XScreen::XWindowOf(CarbonSDLWindow(mApp->mWindow))));
+        ASSERT_TRUE(RequestClose());
         break;
       case Way::kQuitRequest:
         // Control+C for the rows after a win, SIGTERM for the rest: both ask the program to quit.
@@ -712,6 +817,8 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
         Click(aTitle->m_mainButtons[2]);  // Exit
         break;
       }
+      default:
+        FAIL() << "two requests end the process: LeaveTwiceAndEnd";
     }
     // The request reaches the program through the X server or the signal handler: wall time.
     ASSERT_TRUE(Until([&] { return mApp->mShutdown.load(); }, 1000000)) << "the way out did not end the run";
@@ -719,6 +826,34 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     delete mApp;
     mApp = nullptr;
     GameApp::databaseCurrentlyLoaded = nullptr;
+  }
+
+  // In a process of its own (the second request may end it): the player goes to the place, what
+  // they have is written to theLeftFile, and they leave by theRequests as the program's loop takes
+  // them. The process ends with status 0 however the run ends, forced or not.
+  [[noreturn]] void LeaveTwiceAndEnd(const Place& thePlace, const TwoRequests& theRequests,
+                                     const std::string& theLeftFile) {
+    GoTo(thePlace);
+    if (HasFailure()) std::_Exit(2);
+    if (!TeskTest::WriteFile(theLeftFile, Encode(mLeft, Shown(mApp->getMiniGame())))) std::_Exit(3);
+    const int aSignal = theRequests.mWay == Way::kTwoControlCs ? SIGINT : SIGTERM;
+    GameApp* anApp = mApp;
+    std::atomic<bool> isOver{false};
+    std::thread aSecond([&] {
+      while (!anApp->mShutdown && !isOver) std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(theRequests.mGap));
+      if (!isOver) kill(getpid(), aSignal);
+    });
+    const bool isAsked =
+        theRequests.mWay == Way::kCloseThenTerm ? RequestClose() : kill(getpid(), aSignal) == 0;
+    const bool isShutDown = isAsked && Until([&] { return mApp->mShutdown.load(); }, 1000000);
+    isOver = true;
+    aSecond.join();
+    if (!isShutDown) std::_Exit(4);
+    // The second request came after the run's last look at its events: the run ends as main ends it.
+    mApp->ProcessSafeDeleteList();
+    delete mApp;
+    std::_Exit(0);
   }
 
   // The game started again and Continue pressed: what resumes is held to what the place says.
@@ -793,13 +928,43 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
 
 TEST_P(WaysOutProgram, WhatThePlayerDidResumesHoweverTheyLeft) {
   const Place& aPlace = GetParam();
+  // A data folder of each case's own.
+  auto Data = [&](const std::string& theWay) {
+    mData = TeskTest::MakeTempDir(std::string("ways-out-") + aPlace.mName + "-" + theWay);
+    setenv("XDG_DATA_HOME", mData.c_str(), 1);
+    return mData + "/Orvo Soft Games/GloamHollow/";
+  };
+  // No save the game wrote was refused and kept aside on the way.
+  auto ExpectNothingKeptAside = [](const std::string& theFolder) {
+    for (const fs::directory_entry& anEntry : fs::directory_iterator(theFolder))
+      EXPECT_EQ(anEntry.path().filename().string().find(".corrupt"), std::string::npos) << anEntry.path();
+  };
+
+  // Two requests may end the process: each case leaves in a process of its own, and is resumed here.
+  for (size_t k = 0; aPlace.mTwice && k < std::size(kTwoRequests); ++k) {
+    const TwoRequests& r = kTwoRequests[k];
+    const std::string aWay = std::string(NameOf(r.mWay)) + " " + std::to_string(r.mGap) + " ms apart";
+    SCOPED_TRACE(std::string(aPlace.mName) + ", " + aWay);
+    const std::string aFolder = Data(aWay);
+    ChildProgram::Run aRun;
+    aRun.Start(
+        "WaysOutChild.*",
+        {{k_placeVariable, aPlace.mName}, {k_requestsVariable, std::to_string(k)}, {k_dataVariable, mData}});
+    ASSERT_TRUE(aRun.Ended(240)) << "the run left by two requests did not end with status 0";
+    const std::string aLeftText = TeskTest::ReadFile(mData + "/left.txt");
+    ASSERT_FALSE(aLeftText.empty()) << "the run wrote nothing of what the player had";
+    bool isInMiniGame = false;
+    mLeft = Decode(aLeftText, &isInMiniGame);
+    mPlace = aPlace;
+    Resume(aPlace, isInMiniGame, aFolder);
+    ExpectNothingKeptAside(aFolder);
+    if (HasFatalFailure()) return;
+  }
+
   for (Way aWay : {Way::kWindowClosed, Way::kQuitRequest, Way::kMenuExit}) {
     if (aWay == Way::kMenuExit && !aPlace.mHasMenu) continue;
     SCOPED_TRACE(std::string(aPlace.mName) + ", " + NameOf(aWay));
-    // A data folder of the case's own.
-    mData = TeskTest::MakeTempDir(std::string("ways-out-") + aPlace.mName + "-" + NameOf(aWay));
-    setenv("XDG_DATA_HOME", mData.c_str(), 1);
-    const std::string aFolder = mData + "/Orvo Soft Games/GloamHollow/";
+    const std::string aFolder = Data(NameOf(aWay));
 
     GoTo(aPlace);
     if (HasFatalFailure()) return;
@@ -812,11 +977,25 @@ TEST_P(WaysOutProgram, WhatThePlayerDidResumesHoweverTheyLeft) {
       continue;
     }
     Resume(aPlace, isInMiniGame, aFolder);
-    // No save the game wrote was refused and kept aside on the way.
-    for (const fs::directory_entry& anEntry : fs::directory_iterator(aFolder))
-      EXPECT_EQ(anEntry.path().filename().string().find(".corrupt"), std::string::npos) << anEntry.path();
+    ExpectNothingKeptAside(aFolder);
     if (HasFatalFailure()) return;
   }
+}
+
+class WaysOutChild : public WaysOutProgram {};
+
+// Not a test of its own: the run that the rows above leave by two requests, in a process of its own.
+TEST_F(WaysOutChild, LeavesByTwoRequestsForTheRowsThatStartIt) {
+  const char* aPlaceName = std::getenv(k_placeVariable);
+  if (aPlaceName == nullptr) GTEST_SKIP() << "started by the rows that leave by two requests";
+  const Place* aPlace = nullptr;
+  for (const Place& p : kPlaces)
+    if (std::string(p.mName) == aPlaceName) aPlace = &p;
+  const size_t aRequests = std::strtoul(std::getenv(k_requestsVariable), nullptr, 10);
+  ASSERT_TRUE(aPlace != nullptr && aRequests < std::size(kTwoRequests));
+  mData = std::getenv(k_dataVariable);
+  setenv("XDG_DATA_HOME", mData.c_str(), 1);
+  LeaveTwiceAndEnd(*aPlace, kTwoRequests[aRequests], mData + "/left.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, WaysOutProgram, ::testing::ValuesIn(kPlaces),
