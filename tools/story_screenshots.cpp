@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
          g.StartHowToPlayIngame(g.m_story);
        },
        90, true},
+      {"potion help 2", [](GameApp& g) { g.m_story->ButtonDepress(1); }, 30, true},
   };
   ShotApp* anApp = new ShotApp(aSteps);
   anApp->ParseCmdLine(Tesk::JoinCommandLine(argc, argv));
