@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "ToolUsage.h"
 #include "display/DDInterface.h"
 #include "graphics/MemoryImage.h"
-#include "resources/ImageLib.h"
 #include "platform/carbonwindow/CarbonWindow.h"
+#include "resources/ImageLib.h"
 
 namespace {
 
@@ -24,10 +25,9 @@ void MakeImage(Tesk::MemoryImage& theImage, int theWidth, int theHeight, uint32_
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: display_screenshot <out.png>\n");
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage("display_screenshot", "<out.png>");
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc != 2) return aUsage.Refuse();
   if (!CarbonInitVideo()) return 1;
   Rect aBounds{40, 40, 40 + k_H, 40 + k_W};
   WindowRef aWindow = nullptr;

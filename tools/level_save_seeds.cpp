@@ -8,6 +8,7 @@
 
 #include "ImageWriters.h"
 #include "LocationFixtures.h"
+#include "ToolUsage.h"
 #include "app/TeskAppBase.h"
 #include "core/Common.h"
 #include "core/MTRand.h"
@@ -16,10 +17,9 @@
 #include "game/shell/ProfileData.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: level_save_seeds <out-dir>\n");
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage("level_save_seeds", "<out-dir>");
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc != 2) return aUsage.Refuse();
   std::string anOut = argv[1];
   char aCwd[4096];
   if (anOut[0] != '/' && getcwd(aCwd, sizeof(aCwd)) != nullptr) anOut = std::string(aCwd) + "/" + anOut;

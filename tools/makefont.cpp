@@ -7,14 +7,17 @@
 #include <string>
 
 #include "FontSheetWriter.h"
+#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr,
-                 "usage: makefont <out-dir> <name> [--font file.ttf] [--size px] [--chars text] "
-                 "[--spacing n] [--no-outline] [--no-shadow] [--utf16]\n");
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage(
+      "makefont",
+      "<out-dir> <name> [--font file.ttf] [--size px] [--chars text] [--spacing n]\n"
+      "                [--no-outline] [--no-shadow] [--utf16]",
+      {"--font file.ttf", "--size px", "--chars text", "--spacing n", "--no-outline", "--no-shadow",
+       "--utf16"});
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc < 3 || argv[1][0] == '-' || argv[2][0] == '-') return aUsage.Refuse();
   TeskTools::FontSheetOptions anOptions;
   TeskTools::DescriptorOptions aDescOptions;
   for (int i = 3; i < argc; ++i) {
@@ -37,8 +40,8 @@ int main(int argc, char** argv) {
     } else if (anArg == "--utf16") {
       aDescOptions.mSixteenBit = true;
     } else {
-      std::fprintf(stderr, "makefont: unknown option %s\n", anArg.c_str());
-      return 2;
+      std::fprintf(stderr, "makefont: unexpected %s\n", anArg.c_str());
+      return aUsage.Refuse();
     }
   }
   std::string anError;

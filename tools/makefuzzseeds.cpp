@@ -12,6 +12,7 @@
 #include "ImageWriters.h"
 #include "LocationFixtures.h"
 #include "SoundWriter.h"
+#include "ToolUsage.h"
 
 using namespace TeskTools;
 
@@ -80,10 +81,9 @@ class SeedFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: makefuzzseeds <corpus-dir>\n");
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage("makefuzzseeds", "<corpus-dir>");
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc != 2) return aUsage.Refuse();
   const std::string aRoot = argv[1];
   const std::vector<uint32_t> aPixels = Pixels();
   const std::vector<uint8_t> anIndices = Indices(static_cast<int>(k_Palette.size()));

@@ -8,12 +8,14 @@
 #include "GameAssetSet.h"
 #include "LocationCheck.h"
 #include "Preview.h"
+#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: makegameassets <out-dir> [--no-pak] [--no-media] [--broken] [--preview dir] [--check-only]\n");
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage(
+      "makegameassets", "<out-dir> [--no-pak] [--no-media] [--broken] [--preview dir] [--check-only]",
+      {"--no-pak", "--no-media", "--broken", "--preview dir", "--check-only"});
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc < 2 || argv[1][0] == '-') return aUsage.Refuse();
   const std::string aDir = argv[1];
   GameAssets::WriteOptions anOptions;
   std::string aPreview;
@@ -31,8 +33,8 @@ int main(int argc, char** argv) {
     } else if (anArg == "--preview" && i + 1 < argc) {
       aPreview = argv[++i];
     } else {
-      std::fprintf(stderr, "makegameassets: unknown option %s\n", anArg.c_str());
-      return 2;
+      std::fprintf(stderr, "makegameassets: unexpected %s\n", anArg.c_str());
+      return aUsage.Refuse();
     }
   }
   const auto aStart = std::chrono::steady_clock::now();

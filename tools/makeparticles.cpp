@@ -6,20 +6,20 @@
 
 #include "FontSheetWriter.h"
 #include "ParticleSheetWriter.h"
+#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: makeparticles <out-dir> [--cell px]\n");
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage("makeparticles", "<out-dir> [--cell px]", {"--cell px"});
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc < 2 || argv[1][0] == '-') return aUsage.Refuse();
   int aCell = 32;
   for (int i = 2; i < argc; ++i) {
     std::string anArg = argv[i];
     if (anArg == "--cell" && i + 1 < argc) {
       aCell = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "makeparticles: unknown option %s\n", anArg.c_str());
-      return 2;
+      std::fprintf(stderr, "makeparticles: unexpected %s\n", anArg.c_str());
+      return aUsage.Refuse();
     }
   }
   for (int i = 0; i < TeskTools::k_particleSheetCount; ++i) {

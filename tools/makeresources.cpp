@@ -6,12 +6,13 @@
 #include <string>
 
 #include "ResourceSetWriter.h"
+#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: makeresources <out-dir> [--pak file] [--no-pak]\n");
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage("makeresources", "<out-dir> [--pak file] [--no-pak]",
+                                    {"--pak file", "--no-pak"});
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc < 2 || argv[1][0] == '-') return aUsage.Refuse();
   const std::string aDir = argv[1];
   std::string aPak = aDir + "/main.pak";
   bool aWantPak = true;
@@ -22,8 +23,8 @@ int main(int argc, char** argv) {
     } else if (anArg == "--no-pak") {
       aWantPak = false;
     } else {
-      std::fprintf(stderr, "makeresources: unknown option %s\n", anArg.c_str());
-      return 2;
+      std::fprintf(stderr, "makeresources: unexpected %s\n", anArg.c_str());
+      return aUsage.Refuse();
     }
   }
   std::string anError;

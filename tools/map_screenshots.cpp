@@ -13,6 +13,7 @@
 
 #include "FontSheetWriter.h"
 #include "LevelAppRig.h"
+#include "ToolUsage.h"
 #include "app/TeskAppBase.h"
 #include "core/Common.h"
 #include "core/MTRand.h"
@@ -140,6 +141,9 @@ bool ShootChapters(TeskTools::LevelAppRig& theApp, const std::string& theChapter
 }  // namespace
 
 int main(int argc, char** argv) {
+  const TeskTools::ToolUsage aUsage("map_screenshots", "<out-dir> [<resources-dir>] [--chapters=1,5,9,13]",
+                                    {"--chapters=list"});
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
   std::string aChapters;
   std::vector<std::string> anArgs;
   for (int i = 1; i < argc; ++i) {
@@ -149,10 +153,7 @@ int main(int argc, char** argv) {
     else
       anArgs.push_back(anArg);
   }
-  if (anArgs.empty()) {
-    std::fprintf(stderr, "usage: map_screenshots <out-dir> [<resources-dir>] [--chapters=1,5,9,13]\n");
-    return 2;
-  }
+  if (anArgs.empty() || anArgs.size() > 2) return aUsage.Refuse();
   std::string anOut = anArgs[0];
   char aCwd[4096];
   if (anOut[0] != '/' && getcwd(aCwd, sizeof(aCwd)) != nullptr) anOut = std::string(aCwd) + "/" + anOut;

@@ -8,12 +8,12 @@
 
 #include "LocationCheck.h"
 #include "ObjectMeasure.h"
+#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: measureobjects <resource-dir>\n");
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage("measureobjects", "<resource-dir>");
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc != 2) return aUsage.Refuse();
   const std::string aDir = argv[1];
   int aFailures = 0;
   for (int anId = 1; anId <= 12; ++anId) {

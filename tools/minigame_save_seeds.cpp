@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ImageWriters.h"
+#include "ToolUsage.h"
 #include "core/Common.h"
 #include "core/MTRand.h"
 #include "game/play/MiniGame.h"
@@ -38,10 +39,9 @@ bool WriteBody(const std::string& theDir, const std::string& theName, MiniGame& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: minigame_save_seeds <corpus-dir>\n");
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage("minigame_save_seeds", "<corpus-dir>");
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc != 2) return aUsage.Refuse();
   const std::string aChantDir = std::string(argv[1]) + "/minigame_chant_save";
   const std::string aPotionDir = std::string(argv[1]) + "/minigame_potion_save";
   Tesk::MkDir(aChantDir);

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "PakWriter.h"
+#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
+  const TeskTools::ToolUsage aUsage("pakpack", "[--skip EXT]... <folder> <archive>", {"--skip EXT"});
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
   std::vector<std::string> aSkip;
   std::vector<std::string> anArgs;
   for (int i = 1; i < argc; ++i) {
@@ -17,10 +20,7 @@ int main(int argc, char** argv) {
     else
       anArgs.push_back(argv[i]);
   }
-  if (anArgs.size() != 2) {
-    std::fprintf(stderr, "usage: pakpack [--skip EXT]... <folder> <archive>\n");
-    return 2;
-  }
+  if (anArgs.size() != 2) return aUsage.Refuse();
   TeskTools::PakWriter aWriter;
   if (!aWriter.AddFolder(anArgs[0], aSkip)) {
     std::fprintf(stderr, "pakpack: cannot read %s (or a name is longer than 255 bytes)\n", anArgs[0].c_str());

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "../tests/game/play/PotionSolver.h"
+#include "ToolUsage.h"
 #include "app/Screenshots.h"
 #include "app/WindowMessages.h"
 #include "core/MTRand.h"
@@ -669,12 +670,15 @@ class PlayerApp : public Tesk::GameApp {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || (std::strcmp(argv[1], "record") != 0 && std::strcmp(argv[1], "replay") != 0)) {
-    std::fprintf(stderr,
-                 "usage: %s record|replay DEMO LOG [--until=objects] [--shots=DIR] [--max-updates=N]\n",
-                 argv[0]);
-    return 2;
-  }
+  const TeskTools::ToolUsage aUsage(
+      "playthrough",
+      "record DEMO LOG [--until=objects|end|chapter:N] [--start=map] [--quit=location:N|minigame:N]\n"
+      "                   [--shots=DIR] [--max-updates=N]\n"
+      "       playthrough replay DEMO LOG",
+      {"--until=what", "--start=map", "--quit=where", "--shots=dir", "--max-updates=n"});
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
+  if (argc < 4 || (std::strcmp(argv[1], "record") != 0 && std::strcmp(argv[1], "replay") != 0))
+    return aUsage.Refuse();
   const bool isRecording = std::strcmp(argv[1], "record") == 0;
   // Paths are the user's, taken from the folder the tool was started in: the game works in its
   // resources folder from its construction on, and the framework takes a relative demo name as one

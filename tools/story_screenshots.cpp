@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolUsage.h"
 #include "app/CommandLine.h"
 #include "app/Screenshots.h"
 #include "game/shell/GameApp.h"
@@ -60,6 +61,13 @@ class ShotApp : public Tesk::GameApp {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const TeskTools::ToolUsage aUsage(
+      "story_screenshots",
+      "[the framework's options: -play, -record, -recnum[=n], -playnum[=n], -demofile=file, -screensaver,\n"
+      "         -changedir=folder, -crash]",
+      {"-play", "-record", "-recnum[=n]", "-playnum[=n]", "-demofile=file", "-screensaver",
+       "-changedir=folder", "-crash"});
+  if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
   using Tesk::GameApp;
   using Tesk::Story;
   const std::vector<Step> aSteps = {
@@ -126,6 +134,7 @@ int main(int argc, char** argv) {
          g.StartHowToPlayIngame(g.m_story);
        },
        90, true},
+      {"potion help 2", [](GameApp& g) { g.m_story->ButtonDepress(1); }, 30, true},
   };
   ShotApp* anApp = new ShotApp(aSteps);
   anApp->ParseCmdLine(Tesk::JoinCommandLine(argc, argv));

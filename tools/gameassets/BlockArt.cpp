@@ -7,9 +7,11 @@
 #include "InterfaceArt.h"
 #include "MapLayout.h"
 #include "Painting.h"
+#include "PotionPictures.h"
 #include "Props.h"
 #include "Quantizer.h"
 #include "Scenes.h"
+#include "game/play/MiniGame.h"
 
 namespace GameAssets {
 
@@ -636,10 +638,9 @@ std::unique_ptr<Canvas> Workbench(bool theChant) {
 std::vector<TeskTools::BlockImage> PotionBlock() {
   std::vector<TeskTools::BlockImage> v;
   v.push_back(Block(*Workbench(false)));
-  static const uint32_t kIngredients[6] = {0x1F344, 0x1F33F, 0x1F48E, 0x1F330, 0x1F338, 0x1F9B4};
-  for (uint32_t aCode : kIngredients) {
+  for (int aKind = 0; aKind < Tesk::MiniGame::k_numIngredientKinds; ++aKind) {
     Canvas c(60, 60);
-    PasteEmoji(c, aCode, 48, 30, 30);
+    PasteEmoji(c, PotionIngredientEmoji(aKind), 48, 30, 30);
     v.push_back(Block(c));
   }
   { Canvas c(4, 4); v.push_back(Block(c)); }  // entry 6 is not used

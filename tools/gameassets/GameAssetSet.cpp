@@ -12,6 +12,7 @@
 #include "LocationCheck.h"
 #include "MediaAssets.h"
 #include "PakWriter.h"
+#include "PotionPictures.h"
 #include "Quantizer.h"
 
 namespace GameAssets {
@@ -130,6 +131,9 @@ bool WriteLocations(const std::string& theDir, std::string* theError) {
 }  // namespace
 
 bool WriteGameAssets(const std::string& theDir, const WriteOptions& theOptions, std::string* theError) {
+  // A how-to page that shows a chain the game would refuse teaches the wrong game.
+  const std::string aBoards = CheckHowToPotionBoards(HowToPotionBoards());
+  if (!aBoards.empty()) return Fail(theError, aBoards);
   std::error_code anEc;
   fs::create_directories(theDir + "/builddata", anEc);
   fs::create_directories(theDir + "/properties", anEc);

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "EmojiRenderer.h"
 #include "InterfaceArt.h"
 #include "MapLayout.h"
 #include "Painting.h"
+#include "PotionPictures.h"
 #include "Props.h"
 #include "Scenes.h"
 
@@ -282,6 +284,58 @@ std::unique_ptr<Canvas> Flipped(const Canvas& theSource) {
   return c;
 }
 
+// A corner of the potion board as the game draws it, filling a 240 x 170 picture: each cell on
+// its backdrop, the chain's cells on the lit one, linked from centre to centre, and the ring of
+// the chain's head on its last cell.
+void DrawHowToPotionBoard(Canvas& c, const HowToPotionBoard& theBoard) {
+  cairo_t* cr = c.cr();
+  constexpr double kPitchX = 56, kPitchY = 50, kLeft = 35, kTop = 35, kBackdrop = 44;
+  const auto Centre = [&](int theColumn, int theRow) {
+    return std::pair<double, double>(kLeft + theColumn * kPitchX, kTop + theRow * kPitchY);
+  };
+  const auto InChain = [&](int theColumn, int theRow) {
+    for (const PotionChainRules::Cell& k : theBoard.mChain)
+      if (k.mColumn == theColumn && k.mRow == theRow) return true;
+    return false;
+  };
+  for (int j = 0; j < theBoard.mRows; ++j)
+    for (int i = 0; i < theBoard.mColumns; ++i) {
+      const auto [x, y] = Centre(i, j);
+      const bool isLit = InChain(i, j);
+      Panel(c, x - kBackdrop / 2, y - kBackdrop / 2, kBackdrop, kBackdrop, 9,
+            Hex(isLit ? 0xF8D870 : 0x3A2A20), Hex(isLit ? 0xB0801C : 0x1A120C), Hex(0xC89A3A), 1.2, 0.85);
+    }
+  if (!theBoard.mChain.empty()) {
+    for (size_t k = 0; k < theBoard.mChain.size(); ++k) {
+      const auto [x, y] = Centre(theBoard.mChain[k].mColumn, theBoard.mChain[k].mRow);
+      if (k == 0)
+        cairo_move_to(cr, x, y);
+      else
+        cairo_line_to(cr, x, y);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 9);
+    c.Color(Hex(0x8A5A10), 0.6);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    c.Color(Hex(0xFFF0B0), 0.95);
+    cairo_stroke(cr);
+  }
+  for (int j = 0; j < theBoard.mRows; ++j)
+    for (int i = 0; i < theBoard.mColumns; ++i) {
+      const auto [x, y] = Centre(i, j);
+      PasteEmoji(c, PotionIngredientEmoji(theBoard.KindAt(i, j)), 34, x, y);
+    }
+  if (!theBoard.mChain.empty()) {
+    const auto [x, y] = Centre(theBoard.mChain.back().mColumn, theBoard.mChain.back().mRow);
+    cairo_arc(cr, x, y, kBackdrop / 2 + 2, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 3);
+    c.Color(Hex(0xFFE070), 0.9);
+    cairo_stroke(cr);
+  }
+}
+
 }  // namespace
 
 std::vector<ImageResource> StoryImages() {
@@ -424,33 +478,24 @@ std::vector<ImageResource> HowToPlayImages() {
     PasteEmoji(*c, 0x2728, 24, 70, 178);
     Add(std::move(c), "IMAGE_HTP_INGAME_7", "images/htp/ingame7.png");
   }
-  auto Potion = [&](const char* theId, const char* theFile, int w, int h, int theVariant) {
+  auto Potion = [&](const char* theId, const char* theFile, int w, int h) {
     auto c = HtpFrame(w, h);
     c->RoundRect(6, 6, w - 12, h - 12, 9);
     c->LinearV(0, h, Hex(0x2A1A3A), Hex(0x140A1A));
     cairo_fill(c->cr());
-    static const uint32_t kIngredients[6] = {0x1F344, 0x1F9EA, 0x1F33F, 0x1F48E, 0x1F9B4, 0x1FAB6};
-    if (theVariant == 1 || theVariant == 3) {
+    const auto aBoard = std::find_if(HowToPotionBoards().begin(), HowToPotionBoards().end(),
+                                     [&](const HowToPotionBoard& b) { return b.mImageId == theId; });
+    if (aBoard == HowToPotionBoards().end()) {
       PasteEmoji(*c, 0x2697, std::min(w, h) - 50, w / 2.0, h / 2.0);
     } else {
-      for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 4; ++i)
-          PasteEmoji(*c, kIngredients[(i * 3 + j * 5 + theVariant) % 6], 34, 35 + i * 56, 35 + j * 50);
-      if (theVariant == 2) {
-        cairo_move_to(c->cr(), 35, 35);
-        cairo_line_to(c->cr(), 91, 85);
-        cairo_line_to(c->cr(), 147, 85);
-        cairo_set_line_width(c->cr(), 5);
-        c->Color(Hex(0xFFE070), 0.8);
-        cairo_stroke(c->cr());
-      }
+      DrawHowToPotionBoard(*c, *aBoard);
     }
     Add(std::move(c), theId, theFile);
   };
-  Potion("IMAGE_HTP_POTION_1", "images/htp/potion1.png", 240, 170, 0);
-  Potion("IMAGE_HTP_POTION_2", "images/htp/potion2.png", 150, 200, 1);
-  Potion("IMAGE_HTP_POTION_3", "images/htp/potion3.png", 240, 170, 2);
-  Potion("IMAGE_HTP_POTION_4", "images/htp/potion4.png", 180, 180, 3);
+  Potion("IMAGE_HTP_POTION_1", "images/htp/potion1.png", 240, 170);
+  Potion("IMAGE_HTP_POTION_2", "images/htp/potion2.png", 150, 200);
+  Potion("IMAGE_HTP_POTION_3", "images/htp/potion3.png", 240, 170);
+  Potion("IMAGE_HTP_POTION_4", "images/htp/potion4.png", 180, 180);
   {  // The chant's side bar, with room for the game's texts at the top and at 200.
     auto c = HtpFrame(137, 230);
     auto aBar = SideBar();

@@ -7,6 +7,7 @@
 #include "core/MTRand.h"
 #include "game/play/Math.h"
 #include "game/play/MiniGame.h"
+#include "game/play/PotionChainRules.h"
 #include "game/shell/AppAccess.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameStrings.h"
@@ -73,9 +74,6 @@ bool isAmong(const BoardPoint (&thePoints)[N], int theColumn, int theRow) {
   return false;
 }
 
-// (column offset, row offset) of the earlier chain cell, seen from the new one, by direction.
-const BoardPoint k_directions[8] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
-
 int imageWidth(Image* theImage) { return theImage != nullptr ? theImage->GetWidth() : 0; }
 int imageHeight(Image* theImage) { return theImage != nullptr ? theImage->GetHeight() : 0; }
 
@@ -131,7 +129,8 @@ void updateGlow(MiniGame& theGame) {
 }  // namespace
 
 int16_t MiniGame::potionTarget(int theLevel, int theDifficulty) {
-  return static_cast<int16_t>(k_numPotionPointsToGet[potionIndexOf(theLevel)] + (theDifficulty == 2 ? k_hardBonus : 0));
+  return static_cast<int16_t>(k_numPotionPointsToGet[potionIndexOf(theLevel)] +
+                              (theDifficulty == 2 ? k_hardBonus : 0));
 }
 
 int MiniGame::maxPotionPoints(int theTarget) { return theTarget - 1 + (k_maxChainCells - 2); }
@@ -215,7 +214,7 @@ void MiniGame::testForPiecePress(const int& x, const int& y) {
       !MATH::BBPointTest(x, y, c.x, c.y, imageWidth(aFirst), imageHeight(aFirst)))
     return;
   if (m_chainLength > 0) {
-    if (c.type != m_chainKind || m_chain[m_chainLength - 1] == &c) return;
+    if (!PotionChainRules::matches(m_chainKind, c.type) || m_chain[m_chainLength - 1] == &c) return;
   }
   int aPlace = -1;
   for (int k = 0; k < m_chainLength && aPlace < 0; ++k)
@@ -229,11 +228,8 @@ void MiniGame::testForPiecePress(const int& x, const int& y) {
   } else if (m_chainLength > 0) {
     PotionCell* aLast = m_chain[m_chainLength - 1];
     const int aLastIndex = cellIndex(*this, aLast);
-    const int dx = aLastIndex / k_potionRows - aColumn;
-    const int dy = aLastIndex % k_potionRows - aRow;
-    int d = -1;
-    for (int k = 0; k < 8 && d < 0; ++k)
-      if (k_directions[k].column == dx && k_directions[k].row == dy) d = k;
+    const int d =
+        PotionChainRules::linkDirection(aLastIndex / k_potionRows, aLastIndex % k_potionRows, aColumn, aRow);
     if (d < 0) return;
     aLast->connector = &s_connectorOffsets[d];
   }

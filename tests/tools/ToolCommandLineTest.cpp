@@ -1,0 +1,145 @@
+// Every tool the build makes, asked for help and given an option it does not take, in an empty
+// scratch folder: it answers with its usage (on standard output and status 0 for help, on
+// standard error and a non-zero status otherwise) and writes nothing, neither in the folder it
+// was started in nor in the places it writes by default (the per-user data folder, its working
+// folder under /tmp, the resources folder).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TestTemp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Answer {
+  int mStatus;  // -1: killed, it did not answer in time
+  std::string mOut;
+  std::string mErr;
+};
+
+// Runs theTool with theArgs in theFolder, its home, data and temporary folders inside it.
+Answer RunTool(const std::string& theTool, const std::vector<std::string>& theArgs,
+               const std::string& theFolder, const std::string& theCapture) {
+  const std::string anOut = theCapture + "/out", anErr = theCapture + "/err";
+  const pid_t aChild = fork();
+  if (aChild == 0) {
+    if (chdir(theFolder.c_str()) != 0) _exit(127);
+    setenv("HOME", (theFolder + "/home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (theFolder + "/data").c_str(), 1);
+    setenv("TMPDIR", (theFolder + "/tmp").c_str(), 1);
+    setenv("TESK_ALERTS", "stderr", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int anOutFd = open(anOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int anErrFd = open(anErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (anOutFd < 0 || anErrFd < 0) _exit(127);
+    dup2(anOutFd, 1);
+    dup2(anErrFd, 2);
+    std::vector<char*> anArgv{const_cast<char*>(theTool.c_str())};
+    for (const std::string& a : theArgs) anArgv.push_back(const_cast<char*>(a.c_str()));
+    anArgv.push_back(nullptr);
+    execv(theTool.c_str(), anArgv.data());
+    _exit(127);
+  }
+  int aStatus = 0;
+  const auto anEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(aChild, &aStatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > anEnd) {
+      kill(aChild, SIGKILL);
+      waitpid(aChild, &aStatus, 0);
+      return {-1, TeskTest::ReadFile(anOut), TeskTest::ReadFile(anErr)};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // Whatever the child left under /tmp in its own name (the tools' working folders end in their
+  // process id) counts as written too.
+  for (const auto& anEntry : fs::directory_iterator("/tmp")) {
+    const std::string aName = anEntry.path().filename().string();
+    const std::string aSuffix = "-" + std::to_string(aChild);
+    if (aName.size() > aSuffix.size() &&
+        aName.compare(aName.size() - aSuffix.size(), aSuffix.size(), aSuffix) == 0) {
+      ADD_FAILURE() << theTool << " left " << anEntry.path();
+      fs::remove_all(anEntry.path());
+    }
+  }
+  return {WIFEXITED(aStatus) ? WEXITSTATUS(aStatus) : 128 + WTERMSIG(aStatus), TeskTest::ReadFile(anOut),
+          TeskTest::ReadFile(anErr)};
+}
+
+// Every file and folder under theFolder with its size and time.
+std::map<std::string, std::string> Listing(const std::string& theFolder) {
+  std::map<std::string, std::string> aListing;
+  std::error_code anError;
+  for (const auto& anEntry : fs::recursive_directory_iterator(theFolder, anError)) {
+    std::ostringstream aLine;
+    aLine << (anEntry.is_regular_file() ? anEntry.file_size() : 0) << " "
+          << anEntry.last_write_time().time_since_epoch().count();
+    aListing[fs::relative(anEntry.path(), theFolder).string()] = aLine.str();
+  }
+  return aListing;
+}
+
+std::vector<std::string> Tools() {
+  std::vector<std::string> aTools;
+  std::istringstream aList(TESK_TOOLS);
+  for (std::string aName; std::getline(aList, aName, ',');) aTools.push_back(aName);
+  return aTools;
+}
+
+TEST(ToolCommandLine, EveryToolAnswersHelpAndAnUnknownOptionWithItsUsageAndWritesNothing) {
+  struct Case {
+    std::vector<std::string> mArgs;
+    bool mHelp;         // help: the usage on standard output, status 0; else on standard error, non-zero
+    const char* mSaid;  // also said on standard error
+  };
+  const Case kCases[] = {
+      {{"--help"}, true, ""},
+      {{"-h"}, true, ""},
+      {{"scratch-out", "--help"}, true, ""},  // wherever it stands
+      {{"--no-such-option"}, false, "--no-such-option"},
+      {{"scratch-out", "-x"}, false, "-x"},  // after what would be the tool's output
+  };
+  const std::vector<std::string> aTools = Tools();
+  ASSERT_GE(aTools.size(), 13u);
+  const std::string aCapture = TeskTest::MakeTempDir("tool-answers");
+  const std::map<std::string, std::string> aResources = Listing(TESK_DEFAULT_RESOURCES_DIR);
+  for (const std::string& aTool : aTools) {
+    std::string aUsage;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(aTool + " " + c.mArgs.back());
+      const std::string aFolder = TeskTest::MakeTempDir("tool-" + aTool);
+      const Answer a = RunTool(std::string(TESK_TOOLS_DIR) + "/" + aTool, c.mArgs, aFolder, aCapture);
+      const std::string& aText = c.mHelp ? a.mOut : a.mErr;
+      const size_t aStart = aText.find("usage: " + aTool + " ");
+      if (aStart == std::string::npos) {
+        ADD_FAILURE() << "no usage; status " << a.mStatus << "\nout: " << a.mOut << "\nerr: " << a.mErr;
+      } else {
+        if (aUsage.empty()) aUsage = aText.substr(aStart);
+        EXPECT_EQ(aText.substr(aStart), aUsage) << "the same usage every time";
+      }
+      if (c.mHelp) {
+        EXPECT_EQ(a.mStatus, 0);
+        EXPECT_EQ(a.mErr, "");
+      } else {
+        EXPECT_GT(a.mStatus, 0);
+        EXPECT_EQ(a.mOut, "");
+        EXPECT_NE(a.mErr.find(c.mSaid), std::string::npos) << a.mErr;
+      }
+      EXPECT_TRUE(fs::is_empty(aFolder)) << "wrote " << fs::directory_iterator(aFolder)->path();
+    }
+  }
+  EXPECT_EQ(Listing(TESK_DEFAULT_RESOURCES_DIR), aResources) << "the resources folder changed";
+}
+
+}  // namespace
