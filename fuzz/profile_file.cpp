@@ -9,6 +9,7 @@
 
 #include "FuzzInputFile.h"
 #include "core/Common.h"
+#include "game/play/LevelData.h"
 #include "game/play/LevelTables.h"
 #include "game/shell/ProfileData.h"
 
@@ -49,11 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* theData, size_t theSize) {
       std::abort();
     // Runestones as a game draws them, and counters that take their next step without wrapping.
     const uint8_t* aStones = aData.getFinalLevelRunestones();
-    for (int k = 0; k < 4; ++k) {
-      if (aData.getLevelOn() == 0 ? aStones[k] != 0 : !(aStones[k] == 255 || (aStones[k] >= 1 && aStones[k] <= 12)))
-        std::abort();
+    for (int k = 0; k < LevelData::k_numRunestones; ++k) {
+      const bool isFound = aStones[k] == LevelData::k_runestoneFound;
+      const bool isLocation = aStones[k] >= 1 && aStones[k] <= k_maxLocations;
+      if (aData.getLevelOn() == 0 ? aStones[k] != 0 : !(isFound || isLocation)) std::abort();
       for (int j = 0; j < k; ++j)
-        if (aStones[k] != 0 && aStones[k] != 255 && aStones[j] == aStones[k]) std::abort();
+        if (isLocation && aStones[j] == aStones[k]) std::abort();
     }
     const int aMisPresses = aData.getNumMisPresses();
     const int aLevel = aData.getLevelOn();

@@ -229,10 +229,10 @@ bool WriteBrokenVariants(const std::string& theSetDir, std::string* theError) {
   const struct {
     const char* mName;
     std::vector<TeskTools::BlockImage> mImages;
-  } kShort[] = {{"minigameblock2_18_parts.tgab", {aChant.begin(), aChant.begin() + 2 + 18}},
-                {"minigameblock2_one_short.tgab", {aChant.begin(), aChant.end() - 1}},
-                {"animsblock_empty_19_24.tgab", anAnims}};
-  for (const auto& k : kShort)
+  } k_shortBlocks[] = {{"minigameblock2_18_parts.tgab", {aChant.begin(), aChant.begin() + 2 + 18}},
+                       {"minigameblock2_one_short.tgab", {aChant.begin(), aChant.end() - 1}},
+                       {"animsblock_empty_19_24.tgab", anAnims}};
+  for (const auto& k : k_shortBlocks)
     if (!TeskTools::WriteBytes(aDir + "/builddata/" + k.mName, TeskTools::ImageBlockBytes(k.mImages)))
       return Fail(theError, std::string("cannot write ") + k.mName);
   return true;

@@ -73,8 +73,10 @@ class LevelData {
   static constexpr int k_maxSavedNameLength = k_MAX_NAME_SIZE;
   // Updates a repel spell lasts (40 seconds): the most a location's repel timer holds.
   static constexpr uint16_t k_maxRepelTimer = 4000;
-  // The runestones the last chapter asks for.
+  // The runestones the last chapter asks for; the profile keeps their location ids, each one
+  // giving way to k_runestoneFound once its stone is found.
   static constexpr int k_numRunestones = 4;
+  static constexpr uint8_t k_runestoneFound = 255;
   // Far above the largest save (12 full locations with 64-character names).
   static constexpr size_t k_maxSaveFileSize = 64 * 1024;
 

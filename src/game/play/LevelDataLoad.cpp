@@ -173,7 +173,7 @@ bool LevelData::load(int theLevel, bool fromSave) {
   m_maxObjects = k_levelMaxObjects[theLevel];
   setTotalLevelTime();
   const uint8_t* aStones = m_profileData->getFinalLevelRunestones();
-  m_runestonesFound = static_cast<uint8_t>(std::count(aStones, aStones + k_numRunestones, 255));
+  m_runestonesFound = static_cast<uint8_t>(std::count(aStones, aStones + k_numRunestones, k_runestoneFound));
 
   std::unique_ptr<FILE, int (*)(FILE*)> anObjectText(openObjectText(Tesk::TeskAppBase::s_languageUsing),
                                                      &std::fclose);
@@ -374,9 +374,10 @@ bool LevelData::loadLocation(FILE* theObjectText, int theLevel, int theLocationI
         break;
       case Rules::k_byteRunestone: {
         const uint8_t* aStones = m_profileData->getFinalLevelRunestones();
-        placePickup(s, Selectable::k_kindRunestone, r.mName,
-                    theLevel == k_numLevels && std::count(aStones, aStones + 4, theLocationId) > 0,
-                    theLocation.m_runestoneInfo, theLocation.m_runestoneObject);
+        placePickup(
+            s, Selectable::k_kindRunestone, r.mName,
+            theLevel == k_numLevels && std::count(aStones, aStones + k_numRunestones, theLocationId) > 0,
+            theLocation.m_runestoneInfo, theLocation.m_runestoneObject);
         break;
       }
       case Rules::k_byteReveal:

@@ -26,8 +26,7 @@ constexpr uint32_t k_maxNameUnit = 0xFFFF;  // names come from 8-bit records or 
 constexpr uint32_t k_maxNarrowUnit = 0xFF;  // the headerless layout's 8-bit names
 constexpr int k_maxNameLength = LevelData::k_maxSavedNameLength;
 constexpr int k_fullDarkness = LevelDynamics::k_fullDarkness;
-constexpr int k_darkIds[2] = {9, 12};
-constexpr int k_repelTimers = k_maxLocations + 1;  // index = location id, 0 unused
+constexpr int k_repelTimers = LevelDynamics::k_numRepelTimers;  // index = location id, 0 unused
 // A repel spell starts darkness clearing by one step per update, as the spell's timer steps
 // down: while it clears, the timer is at least this much above the darkness.
 constexpr int k_clearingTimerLead = LevelData::k_maxRepelTimer - k_fullDarkness;
@@ -49,7 +48,7 @@ struct SavedLocation {
 
 // The level-dynamics block, field by field as the file holds it.
 struct SavedDynamics {
-  uint8_t mDarkness[2] = {k_fullDarkness, k_fullDarkness};  // locations 9 and 12
+  uint8_t mDarkness[2] = {k_fullDarkness, k_fullDarkness};  // of LevelDynamics::k_darkIds, in order
   int32_t mCounter[2] = {0, 0};
   uint8_t mClearing[2] = {0, 0};
   uint16_t mRepelTimers[k_repelTimers] = {};
@@ -325,7 +324,7 @@ const Row k_fieldRows[k_numFields] = {
        for (uint8_t aFlag : d.mClearing)
          if (aFlag > 1) return Is("the level dynamics", aFlag, "not 0 or 1");
        for (int n = 0; n < 2; ++n) {
-         const int anId = k_darkIds[n];
+         const int anId = LevelDynamics::k_darkIds[n];
          if (d.mClearing[n] == 0) continue;
          if (!IsInChapter(w, anId)) return Is(LocationWhere(anId), 1, "not 0 where it is not in the chapter");
          const int aTimer = d.mRepelTimers[anId];
@@ -343,7 +342,7 @@ const Row k_fieldRows[k_numFields] = {
      [](const Walk& w) {
        const SavedDynamics& d = w.mSaved->mDynamics;
        for (int n = 0; n < 2; ++n) {
-         const int anId = k_darkIds[n];
+         const int anId = LevelDynamics::k_darkIds[n];
          if (!IsInChapter(w, anId) && d.mDarkness[n] != k_fullDarkness)
            return Is(LocationWhere(anId), d.mDarkness[n],
                      Tesk::StrFormat("not %d where it is not in the chapter", k_fullDarkness));
@@ -357,7 +356,7 @@ const Row k_fieldRows[k_numFields] = {
      [](const Walk& w) {
        const SavedDynamics& d = w.mSaved->mDynamics;
        for (int n = 0; n < 2; ++n) {
-         const int anId = k_darkIds[n];
+         const int anId = LevelDynamics::k_darkIds[n];
          const int32_t aCounter = d.mCounter[n];
          if (d.mClearing[n] != 0) {
            if (aCounter != 0) return Is(LocationWhere(anId), aCounter, "not 0 while it clears");
@@ -513,7 +512,7 @@ bool readRest(FILE* theFile, size_t theMax, std::string* theBytes) {
 
 std::string LevelData::getLevelSavePath() {
   const int anIndex = m_profileData != nullptr ? m_profileData->getProfileIdxUsing() : 0;
-  return Tesk::GetAppDataFolder() + Tesk::StrFormat("%s%d", Tesk::GameApp::k_LOAD_FILE_STRING, anIndex);
+  return Tesk::GetAppDataFolder() + Tesk::GameApp::getSaveFileName(anIndex);
 }
 
 std::string LevelData::levelSaveBytes() {
@@ -579,7 +578,8 @@ bool LevelData::readLevelBody(const std::string& theBytes, size_t theOffset, boo
   // but the two files may be written apart: the profile's stones are hidden by load, the save's
   // by its hidden list, so the level counts whichever found more.
   const uint8_t* aStones = m_profileData->getFinalLevelRunestones();
-  const auto aProfileFound = static_cast<uint8_t>(std::count(aStones, aStones + k_numRunestones, 255));
+  const auto aProfileFound =
+      static_cast<uint8_t>(std::count(aStones, aStones + k_numRunestones, k_runestoneFound));
   m_runestonesFound =
       aLevel == k_numLevels ? std::max(aSaved->mRunestonesFound, aProfileFound) : aSaved->mRunestonesFound;
   m_maxObjects = aSaved->mMaxObjects;

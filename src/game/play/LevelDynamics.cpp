@@ -80,11 +80,11 @@ void LevelDynamics::reset(LevelData*) {
   // A new level starts dark everywhere: no clearing left over from the last one.
   m_darknessCounter9 = m_darknessCounter12 = 0;
   m_darknessClearing9 = m_darknessClearing12 = false;
-  std::fill(m_repelTimers, m_repelTimers + 13, uint16_t{0});
+  std::fill(m_repelTimers, m_repelTimers + k_numRepelTimers, uint16_t{0});
 }
 
 uint16_t LevelDynamics::repelTimerOf(int theId) const {
-  return theId >= 1 && theId <= 12 ? m_repelTimers[theId] : 0;
+  return theId >= 1 && theId <= k_maxLocations ? m_repelTimers[theId] : 0;
 }
 
 void LevelDynamics::setNewLocation(int theId, Tesk::GameApp* theApp) {
@@ -268,13 +268,13 @@ void LevelDynamics::update(Tesk::GameApp* theApp) {
 
   LevelData* aLevel = theApp != nullptr ? theApp->getLevelData() : nullptr;
   if (aLevel == nullptr) return;
-  for (int anId = 1; anId <= 12; ++anId) {
+  for (int anId = 1; anId <= k_maxLocations; ++anId) {
     if (aLevel->getLocationDataLevDynamic(anId) == nullptr) continue;
     if (m_repelTimers[anId] != 0 && --m_repelTimers[anId] == 0) repelCompleted(anId, theApp);
     if ((anId == 3 || anId == 8 || anId == 10) && anId == s_locationAt && m_state == IN_LOCATION)
       m_fairies.update(r);
-    if (anId == 9) updateDarkness(m_darkness9, m_darknessCounter9, m_darknessClearing9, 9);
-    if (anId == 12) updateDarkness(m_darkness12, m_darknessCounter12, m_darknessClearing12, 12);
+    if (anId == k_darkIds[0]) updateDarkness(m_darkness9, m_darknessCounter9, m_darknessClearing9, anId);
+    if (anId == k_darkIds[1]) updateDarkness(m_darkness12, m_darknessCounter12, m_darknessClearing12, anId);
   }
 }
 
@@ -289,12 +289,12 @@ void LevelDynamics::draw(Tesk::Graphics* g, Tesk::GameApp* theApp, float theAlph
   m_eyeFire.draw(g, theAlpha);
   m_eyeChaser.draw(g, theAlpha);
   m_fairies.render(g, theAlpha);
-  if (s_locationAt == 9 || s_locationAt == 12) {
+  if (s_locationAt == k_darkIds[0] || s_locationAt == k_darkIds[1]) {
     Tesk::WidgetManager* aManager = theApp != nullptr ? theApp->mWidgetManager : nullptr;
     const int x = aManager != nullptr ? aManager->mLastMouseX : 470;
     const int y = aManager != nullptr ? aManager->mLastMouseY : 300;
     if (!m_spotlightAnim.isInactive())
-      Spotlight::draw(g, x, y, s_locationAt == 9 ? m_darkness9 : m_darkness12, &m_spotlightAnim);
+      Spotlight::draw(g, x, y, s_locationAt == k_darkIds[0] ? m_darkness9 : m_darkness12, &m_spotlightAnim);
   }
   for (BookBird& aBook : m_books) aBook.draw(g, theAlpha);
   g->PopState();

@@ -9,6 +9,7 @@
 #include "game/play/EyeChaser.h"
 #include "game/play/EyeFire.h"
 #include "game/play/Fairies.h"
+#include "game/play/LevelTables.h"
 #include "game/play/Spider.h"
 #include "game/play/SpookyEyes.h"
 #include "game/play/Tree.h"
@@ -30,6 +31,10 @@ class LevelDynamics {
   enum State : uint8_t { OUTSIDE_LOCATION = 0, IN_LOCATION = 1 };
   // The darkness of a dark location with no light at all.
   static constexpr uint8_t k_fullDarkness = 255;
+  // The dark locations, in the order of their darkness fields below and of the level save.
+  static constexpr int k_darkIds[2] = {9, 12};
+  // One repel timer per location id, index 0 unused.
+  static constexpr int k_numRepelTimers = k_maxLocations + 1;
 
   // Set-up, update, drawing and clicks (LevelDynamics.cpp) -------------------------------------
   LevelDynamics();
@@ -62,7 +67,7 @@ class LevelDynamics {
   void stopSounds();
   void playConstantLoops();
 
-  // The repel timer of location theId (0 outside 1-12).
+  // The repel timer of location theId (0 outside 1 to k_maxLocations).
   uint16_t repelTimerOf(int theId) const;
   // The actors, fairies, effects and animations of location theId on visit theVisits.
   void setUpActors(int theId, int theVisits);
@@ -111,7 +116,7 @@ class LevelDynamics {
   bool m_darknessClearing9;
   bool m_darknessClearing12;
   // Updates left of the repel spell per location id (0 unused).
-  uint16_t m_repelTimers[13];
+  uint16_t m_repelTimers[k_numRepelTimers];
 
   // Fairies per visit count 0 to 4.
   static const uint32_t k_numFairiesPerVisit[5];

@@ -15,7 +15,7 @@ constexpr int k_repelWaveType = 8;
 bool LevelDynamics::isRepellingAtLocation() { return repelTimerOf(s_locationAt) != 0; }
 
 void LevelDynamics::repel(Tesk::GameApp* theApp) {
-  if (s_locationAt < 1 || s_locationAt > 12) return;
+  if (s_locationAt < 1 || s_locationAt > k_maxLocations) return;
   m_repelTimers[s_locationAt] = k_repelUpdates;
   for (Spider& aSpider : m_spiders) aSpider.repel();
   for (BookBird& aBook : m_books) aBook.repel();
@@ -28,10 +28,10 @@ void LevelDynamics::repel(Tesk::GameApp* theApp) {
   // The wave of the spell over the play area.
   PARTICLE::createSystem(140, 0, k_repelWaveType, 660, 600, nullptr);
   if (s_locationAt == 3 || s_locationAt == 8 || s_locationAt == 10) m_fairies.repel();
-  if (s_locationAt == 9) {
+  if (s_locationAt == k_darkIds[0]) {
     m_darknessCounter9 = 0;
     m_darknessClearing9 = true;
-  } else if (s_locationAt == 12) {
+  } else if (s_locationAt == k_darkIds[1]) {
     m_darknessCounter12 = 0;
     m_darknessClearing12 = true;
   }

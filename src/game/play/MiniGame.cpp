@@ -138,7 +138,7 @@ void MiniGame::Init() {
   m_castButton->Resize(735 - aCastW, 520, aCastW, aButtonH);
   m_castButton->setPulse(1.0f, 0.65f, 0.01f);
 
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < k_maxChosen; ++i) {
     OrvoButtonWidget* b = new OrvoButtonWidget(100 + i, this);
     b->SetFont(FONT_INTRO_TEXT);
     b->mDoFinger = true;
@@ -255,7 +255,7 @@ void MiniGame::setWidgetsVisible(bool show) {
   Set(m_menuButton, show);
   // The chant buttons follow the selection whatever show is: the popup lies in front of them.
   if (m_kind == k_kindChant) {
-    for (int i = 0; i < 12; ++i) Set(m_partButtons[i], i < m_selectedCount);
+    for (int i = 0; i < k_maxChosen; ++i) Set(m_partButtons[i], i < m_selectedCount);
     Set(m_castButton, m_selectedCount == m_numPartsToFind);
     Set(m_clearButton, m_selectedCount >= 1);
   }

@@ -126,7 +126,10 @@ class MiniGame : public Widget, public ButtonListener {
   static constexpr int k_chantFieldBottom = 470;
   static constexpr int k_chantColumns = 9;
   static constexpr int k_chantRows = 10;
+  // One tile for each part of the word list; the image table holds a picture of each part.
   static constexpr int k_chantTiles = k_chantColumns * k_chantRows;
+  // The parts a player can choose at once, each shown on a part button of the chant bar.
+  static constexpr int k_maxChosen = 12;
   static constexpr int k_chantColumnX = k_sideBarWidth + 35;
   static constexpr int k_chantColumnPitch = 71;
   static constexpr int k_chantRowY = 23;
@@ -184,7 +187,8 @@ class MiniGame : public Widget, public ButtonListener {
   // half a cell less half the width of ingredient image 0.
   static constexpr int k_potionBoardX = 155;
   static constexpr int k_potionBoardY = 20;
-  static const int k_maxChainCells = 39;  // of the 40 chain slots
+  static constexpr int k_chainSlots = 40;
+  static const int k_maxChainCells = k_chainSlots - 1;  // a chain stops one short of its slots
   static const int k_minScoringChain = 3;  // a shorter chain is let go unscored
   static constexpr int k_numIngredientKinds = 6;
   // The bottle holds k_fillPerPoint for each point, and never shows less than
@@ -247,11 +251,11 @@ class MiniGame : public Widget, public ButtonListener {
   GameApp* m_app;
   PopupBox* m_popup;
   uint32_t m_idleCounter;
-  Image* m_images[90];
+  Image* m_images[k_chantTiles];
 
   // Potion game.
   PotionCell m_cells[9][8];  // column by column
-  PotionCell* m_chain[40];
+  PotionCell* m_chain[k_chainSlots];
   uint8_t m_chainLength;
   uint8_t m_longestChain;
   uint8_t m_numIngredientKinds;
@@ -268,11 +272,11 @@ class MiniGame : public Widget, public ButtonListener {
   // Chant game.
   OrvoButtonWidget* m_castButton;   // id 3
   OrvoButtonWidget* m_clearButton;  // id 2
-  OrvoButtonWidget* m_partButtons[12];  // ids 100-111
+  OrvoButtonWidget* m_partButtons[k_maxChosen];  // ids 100-111
   WordFadeSlot m_wordFades[6];
   SwapRecord m_swap;
   WordStruct m_tiles[k_chantTiles];
-  WordStruct* m_selected[12];
+  WordStruct* m_selected[k_maxChosen];
   std::wstring m_targetLetters;
   std::wstring m_targetText;
   int32_t m_selectedCount;
@@ -293,7 +297,7 @@ class MiniGame : public Widget, public ButtonListener {
 
   // Chant tables.
   static const uint8_t k_numWordPartsToFind[6];
-  static const wchar_t* const s_wordGameStringList[90];
+  static const wchar_t* const s_wordGameStringList[k_chantTiles];
   static const PixelOffset extendedPixelDatamapTest[5];
   static const int totalExtendedDatamapTests = 5;
   static constexpr float k_wordFadeMinAlphaValue = 0.25f;

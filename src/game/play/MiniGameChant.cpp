@@ -40,17 +40,17 @@ void SetButton(OrvoButtonWidget* theButton, bool isOn) {
 
 const uint8_t MiniGame::k_numWordPartsToFind[6] = {4, 5, 6, 7, 8, 9};
 
-const wchar_t* const MiniGame::s_wordGameStringList[90] = {
-    L"abba",   L"ata",      L"ast",    L"astcar", L"ba",     L"bam",     L"bay",     L"bell",   L"bar",
-    L"bellray", L"baracca", L"cast",   L"cray",   L"carque", L"dab",     L"dar",     L"dao",    L"emucar",
-    L"ezza",   L"er",       L"ergrue", L"fin",    L"fur",    L"fye",     L"flay",    L"gaur",   L"gip",
-    L"grue",   L"gipyaos",  L"harra",  L"hoat",   L"harratao", L"icca",  L"izzo",    L"iz",     L"ita",
-    L"joul",   L"jarfur",   L"jarrit", L"kaesor", L"kae",    L"kii",     L"la",      L"lyos",   L"lidab",
-    L"layol",  L"mo",       L"melcar", L"mel",    L"nir",    L"nirkae",  L"nirfye",  L"ot",     L"oay",
-    L"otjar",  L"pia",      L"por",    L"qui",    L"quor",   L"quixao",  L"ray",     L"rit",    L"ryol",
-    L"raydao", L"sor",      L"soriz",  L"racca",  L"taosor", L"tao",     L"tam",     L"tai",    L"tsor",
-    L"upo",    L"ur",       L"urcray", L"va",     L"vir",    L"virray",  L"waz",     L"wor",    L"xor",
-    L"xala",   L"xao",      L"yaos",   L"yol",    L"yoldab", L"zia",     L"zam",     L"zoa",    L"zo"};
+const wchar_t* const MiniGame::s_wordGameStringList[k_chantTiles] = {
+    L"abba",    L"ata",     L"ast",    L"astcar", L"ba",       L"bam",    L"bay",    L"bell", L"bar",
+    L"bellray", L"baracca", L"cast",   L"cray",   L"carque",   L"dab",    L"dar",    L"dao",  L"emucar",
+    L"ezza",    L"er",      L"ergrue", L"fin",    L"fur",      L"fye",    L"flay",   L"gaur", L"gip",
+    L"grue",    L"gipyaos", L"harra",  L"hoat",   L"harratao", L"icca",   L"izzo",   L"iz",   L"ita",
+    L"joul",    L"jarfur",  L"jarrit", L"kaesor", L"kae",      L"kii",    L"la",     L"lyos", L"lidab",
+    L"layol",   L"mo",      L"melcar", L"mel",    L"nir",      L"nirkae", L"nirfye", L"ot",   L"oay",
+    L"otjar",   L"pia",     L"por",    L"qui",    L"quor",     L"quixao", L"ray",    L"rit",  L"ryol",
+    L"raydao",  L"sor",     L"soriz",  L"racca",  L"taosor",   L"tao",    L"tam",    L"tai",  L"tsor",
+    L"upo",     L"ur",      L"urcray", L"va",     L"vir",      L"virray", L"waz",    L"wor",  L"xor",
+    L"xala",    L"xao",     L"yaos",   L"yol",    L"yoldab",   L"zia",    L"zam",    L"zoa",  L"zo"};
 
 const MiniGame::PixelOffset MiniGame::extendedPixelDatamapTest[5] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
 
@@ -114,7 +114,7 @@ void MiniGame::setWordYOffset(WordStruct* theTile, int theRange) {
 void MiniGame::setupChantGame(bool isRestored, int theParts) {
   for (WordFadeSlot& aSlot : m_wordFades) aSlot.tile = nullptr;
   if (isRestored) {
-    for (WordStruct& t : m_tiles) t.image = t.partIndex < 90 ? m_images[t.partIndex] : nullptr;
+    for (WordStruct& t : m_tiles) t.image = t.partIndex < k_chantTiles ? m_images[t.partIndex] : nullptr;
   } else {
     const int n = std::min(theParts, k_chantTiles);
     bool isTaken[k_chantColumns][k_chantRows] = {};
@@ -153,7 +153,7 @@ void MiniGame::setupChantGame(bool isRestored, int theParts) {
     }
     m_targetText.clear();
     m_targetLetters.clear();
-    int aPicked[12] = {};
+    int aPicked[k_maxChosen] = {};
     int aRun = 0;
     for (int j = 0; j < m_numPartsToFind; ++j) {
       int p = 0;
@@ -173,12 +173,13 @@ void MiniGame::setupChantGame(bool isRestored, int theParts) {
       }
     }
     m_selectedCount = 0;
-    std::fill(m_selected, m_selected + 12, nullptr);
+    std::fill(m_selected, m_selected + k_maxChosen, nullptr);
     m_swap = SwapRecord();
     m_swap.swapWord = static_cast<uint32_t>(getSwapTime()) << 1;
   }
   for (int s = 0; s < 6; ++s) setNewWordFade(s);
-  m_wordParticles = PARTICLE::createSystem(140, 0, 10, 660, 460, nullptr);
+  m_wordParticles =
+      PARTICLE::createSystem(k_sideBarWidth, 0, 10, k_chantFieldRight - k_sideBarWidth, 460, nullptr);
   Font* aFont = m_numPartsToFind > 8 ? FONT_MEDIUM : FONT_INTRO_TEXT;
   for (OrvoButtonWidget* aButton : m_partButtons)
     if (aButton != nullptr) aButton->SetFont(aFont);
@@ -193,7 +194,7 @@ void MiniGame::sortAndDisplayWordPartButtons() {
   const int h = aFont != nullptr ? aFont->GetAscent() : 0;
   const int aGap = aFont != nullptr ? aFont->StringWidth(L" ") : 0;
   int x = 300, y = 500;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < k_maxChosen; ++i) {
     OrvoButtonWidget* b = m_partButtons[i];
     if (b == nullptr) continue;
     if (i >= m_selectedCount) {
@@ -233,7 +234,7 @@ WordStruct* MiniGame::findWordAt(int x, int y) {
 }
 
 void MiniGame::testForWordPress(const int& x, const int& y) {
-  if (m_selectedCount < m_numPartsToFind && x > 139 && x < 800 && y >= 0 && y < 600) {
+  if (m_selectedCount < m_numPartsToFind && x >= k_sideBarWidth && x < 800 && y >= 0 && y < 600) {
     WordStruct* aChosen = findWordAt(x, y);
     if (aChosen == nullptr) return;
     m_selected[m_selectedCount++] = aChosen;
@@ -243,7 +244,7 @@ void MiniGame::testForWordPress(const int& x, const int& y) {
     playSampleOf(m_app, SFX_CHANT_CLICK);
     updateWordParticleSystem();
     sortAndDisplayWordPartButtons();
-  } else if (m_selectedCount >= m_numPartsToFind && x >= 140 && y < 480) {
+  } else if (m_selectedCount >= m_numPartsToFind && x >= k_sideBarWidth && y < 480) {
     pauseWithPopup(POPUP_HINT_CHANT_CANNOT_ADD_MORE);
   }
 }
@@ -260,7 +261,7 @@ bool MiniGame::basicPixelWordTest(const int& x, const int& y, WordStruct* theTil
 
 void MiniGame::removeWordPart(int theId) {
   const int i = theId - 100;
-  if (i < 0 || i > 11 || i >= m_selectedCount) return;
+  if (i < 0 || i >= k_maxChosen || i >= m_selectedCount) return;
   m_selected[i]->visible = 1;
   for (int k = i; k + 1 < m_selectedCount; ++k) m_selected[k] = m_selected[k + 1];
   m_selected[--m_selectedCount] = nullptr;
@@ -310,7 +311,8 @@ void MiniGame::updateWordParticleSystem() {
   if (m_wordParticles != nullptr)
     m_wordParticles = PARTICLE::modifySystem(aType, m_wordParticles);
   else
-    m_wordParticles = PARTICLE::createSystem(140, 0, aType, 660, 460, nullptr);
+    m_wordParticles =
+        PARTICLE::createSystem(k_sideBarWidth, 0, aType, k_chantFieldRight - k_sideBarWidth, 460, nullptr);
 }
 
 void MiniGame::setNewWordFade(int theSlot) {
@@ -320,14 +322,14 @@ void MiniGame::setNewWordFade(int theSlot) {
     return t.visible && &t != m_swap.tile[0] && &t != m_swap.tile[1] && getFadeSlotOf(&t) < 0;
   };
   // Drawn until a free tile comes up; when none is free the slot waits empty.
-  if (std::any_of(m_tiles, m_tiles + 90, IsFree)) {
-    int t = Rand() % 90;
-    while (!IsFree(m_tiles[t])) t = Rand() % 90;
+  if (std::any_of(m_tiles, m_tiles + k_chantTiles, IsFree)) {
+    int t = Rand() % k_chantTiles;
+    while (!IsFree(m_tiles[t])) t = Rand() % k_chantTiles;
     aSlot.tile = &m_tiles[t];
   }
   aSlot.alpha = m_wordFadeAlphaNorm;
   aSlot.mode = 0;
-  aSlot.timer = Rand() % ((12 - m_selectedCount) * 25 + 300) + 25;
+  aSlot.timer = Rand() % ((k_maxChosen - m_selectedCount) * 25 + 300) + 25;
 }
 
 void MiniGame::updateWordFade() {
@@ -368,7 +370,7 @@ int MiniGame::chantPartsToFind(int theLevel, int theDifficulty) {
 }
 
 int MiniGame::swapTime(int theSelected, int theLevel, int theDifficulty) {
-  float aTime = static_cast<float>(12 - theSelected) * 500.0f / 12.0f + 1000.0f;
+  float aTime = static_cast<float>(k_maxChosen - theSelected) * 500.0f / k_maxChosen + 1000.0f;
   if (!(theLevel == 2 && theDifficulty != 2)) aTime += 200.0f;
   return static_cast<int>(aTime);
 }
@@ -386,14 +388,14 @@ void MiniGame::updateSwap() {
     }
     auto IsFree = [this](const WordStruct& t) { return t.visible && getFadeSlotOf(&t) < 0; };
     // Two free tiles are needed; with fewer the swap waits its time again.
-    if (std::count_if(m_tiles, m_tiles + 90, IsFree) < 2) {
+    if (std::count_if(m_tiles, m_tiles + k_chantTiles, IsFree) < 2) {
       m_swap.swapWord = static_cast<uint32_t>(getSwapTime()) << 1;
       return;
     }
-    int a = Rand() % 90;
-    while (!IsFree(m_tiles[a])) a = Rand() % 90;
-    int b = Rand() % 90;
-    while (!IsFree(m_tiles[b]) || b == a) b = Rand() % 90;
+    int a = Rand() % k_chantTiles;
+    while (!IsFree(m_tiles[a])) a = Rand() % k_chantTiles;
+    int b = Rand() % k_chantTiles;
+    while (!IsFree(m_tiles[b]) || b == a) b = Rand() % k_chantTiles;
     WordStruct* aTiles[2] = {&m_tiles[a], &m_tiles[b]};
     for (int k = 0; k < 2; ++k) {
       m_swap.tile[k] = aTiles[k];
@@ -452,7 +454,7 @@ void MiniGame::drawChantBoard(Graphics* g) {
   const int c = GameApp::getFadeColor();
   g->SetColorizeImages(true);
   g->SetColor(Color(c, c, c));
-  if (m_chantBarImage != nullptr) g->DrawImage(m_chantBarImage, 140, 470);
+  if (m_chantBarImage != nullptr) g->DrawImage(m_chantBarImage, k_sideBarWidth, k_chantFieldBottom);
   for (WordStruct& t : m_tiles) {
     if (t.image == nullptr || !t.visible) continue;
     const int aSlot = getFadeSlotOf(&t);

@@ -30,9 +30,7 @@ namespace {
 // Tile and cell references are stored as byte offsets into the old 20-byte tile records.
 constexpr uint32_t k_tileStride = 20;
 constexpr uint32_t k_noChainCell = 0xFFFFFFFFu;
-constexpr int k_chainSlots = 40;
 constexpr int k_maxTextUnits = 256;
-constexpr int k_maxChosen = 12;
 
 // A swap's flight: each tile leaves its place at most at the start speed and lands on the other's
 // after k_swapUpdates. On the way it bows out by at most speed x (updates + 1)^2 / (4 x updates),
@@ -60,15 +58,15 @@ static_assert(MiniGame::k_chantFieldBottom <= MiniGame::k_chantFieldRight - k_si
 
 // What the chapter of the profile in use lets play write.
 struct Chapter {
-  int level = 1;
-  int difficulty = 0;
+  int mLevel = 1;
+  int mDifficulty = 0;
 };
 
 // A text as the file holds it: its unit count with the closing zero, and the units before it.
 struct SavedText {
-  int units = 0;
-  bool isEnded = false;
-  std::wstring text;
+  int mUnits = 0;
+  bool mEnded = false;
+  std::wstring mText;
 };
 
 struct ChantBody {
@@ -78,7 +76,7 @@ struct ChantBody {
   SavedText mText;
   SavedText mLetters;
   int32_t mSelectedCount = 0;
-  uint32_t mSelected[k_maxChosen] = {};  // as stored: 20 x the tile index
+  uint32_t mSelected[MiniGame::k_maxChosen] = {};  // as stored: 20 x the tile index
   uint32_t mSpare[4] = {};
   MiniGame::SwapRecord mSwap = {};
   uint32_t mSwapTiles[2] = {};  // as stored
@@ -97,16 +95,16 @@ struct PotionBody {
   uint32_t mGrowSpeed[MiniGame::k_potionColumns][MiniGame::k_potionRows] = {};
   uint8_t mChainLength = 0;
   int16_t mChainKind = -1;
-  uint32_t mChain[k_chainSlots] = {};
+  uint32_t mChain[MiniGame::k_chainSlots] = {};
 };
 
 // A whole save as read: the kind, then one of the two bodies, and the bytes left after it.
 struct Save {
-  Chapter chapter;
-  uint8_t kind = 0;
-  ChantBody chant;
-  PotionBody potion;
-  size_t left = 0;
+  Chapter mChapter;
+  uint8_t mKind = 0;
+  ChantBody mChant;
+  PotionBody mPotion;
+  size_t mLeft = 0;
 };
 
 // One field of a body: its name in refusals, what play writes into it, and the check that holds
@@ -114,9 +112,9 @@ struct Save {
 // 3 is 744"). Rows are checked in order once their bytes are read, so a check may lean on the
 // rows before it.
 struct Row {
-  const char* name;
-  std::string values;
-  std::string (*check)(const Save& s);
+  const char* mName;
+  std::string mValues;
+  std::string (*mCheck)(const Save& s);
 };
 
 // "" when theValue lies in theLow to theHigh; else what a refusal says of it, after theWhere
@@ -202,9 +200,9 @@ bool isChantText(const std::wstring& theText, int theCount, int theParts) {
 
 // What is wrong with a text of the chant: its length, its end.
 std::string TextWrong(const SavedText& theText) {
-  if (theText.units < 2 || theText.units > k_maxTextUnits)
-    return StrFormat("has %d characters", theText.units - 1);
-  if (!theText.isEnded || theText.text.empty()) return "has no end or is empty";
+  if (theText.mUnits < 2 || theText.mUnits > k_maxTextUnits)
+    return StrFormat("has %d characters", theText.mUnits - 1);
+  if (!theText.mEnded || theText.mText.empty()) return "has no end or is empty";
   return std::string();
 }
 
@@ -244,9 +242,10 @@ Row KindRow() {
                     "last (%d)",
                     MiniGame::k_kindChant, MiniGame::k_kindPotion, k_finalLevel),
           [](const Save& s) {
-            const uint8_t aKind = MiniGame::kindOfChapter(s.chapter.level);
-            return aKind != 0 && s.kind == aKind ? std::string()
-                                                 : StrFormat("is %d in chapter %d", s.kind, s.chapter.level);
+            const uint8_t aKind = MiniGame::kindOfChapter(s.mChapter.mLevel);
+            return aKind != 0 && s.mKind == aKind
+                       ? std::string()
+                       : StrFormat("is %d in chapter %d", s.mKind, s.mChapter.mLevel);
           }};
 }
 
@@ -285,7 +284,7 @@ const Row k_chantTable[] = {
      StrFormat("0 for an unused tile, else a column centre %d + %d c (c 0 to %d)", MiniGame::k_chantColumnX,
                MiniGame::k_chantColumnPitch, MiniGame::k_chantColumns - 1),
      [](const Save& s) {
-       return EveryTile(s.chant, [](const WordStruct& t, int) {
+       return EveryTile(s.mChant, [](const WordStruct& t, int) {
          const int x = t.x - MiniGame::k_chantColumnX, c = x / MiniGame::k_chantColumnPitch;
          const bool isOk =
              t.x == 0 || (x >= 0 && x % MiniGame::k_chantColumnPitch == 0 && c < MiniGame::k_chantColumns);
@@ -297,7 +296,7 @@ const Row k_chantTable[] = {
                MiniGame::k_chantRowY, MiniGame::k_chantRowPitch, MiniGame::k_chantRows - 1),
      [](const Save& s) {
        bool isTaken[MiniGame::k_chantColumns][MiniGame::k_chantRows] = {};
-       return EveryTile(s.chant, [&isTaken](const WordStruct& t, int) {
+       return EveryTile(s.mChant, [&isTaken](const WordStruct& t, int) {
          if (t.x == 0) return Outside(t.y, 0, 0);
          const int c = (t.x - MiniGame::k_chantColumnX) / MiniGame::k_chantColumnPitch;
          const int y = t.y - MiniGame::k_chantRowY, r = y / MiniGame::k_chantRowPitch;
@@ -311,7 +310,7 @@ const Row k_chantTable[] = {
      StrFormat("0 for an unused tile, else x + offset from %d to %d", k_sideBarWidth,
                MiniGame::k_chantFieldRight - 1),
      [](const Save& s) {
-       return EveryTile(s.chant, [](const WordStruct& t, int) {
+       return EveryTile(s.mChant, [](const WordStruct& t, int) {
          if (t.x == 0) return Outside(t.xOffset, 0, 0);
          return Outside(t.x + t.xOffset, k_sideBarWidth, MiniGame::k_chantFieldRight - 1, ": x + offset");
        });
@@ -319,7 +318,7 @@ const Row k_chantTable[] = {
     {"tile y offset",
      StrFormat("0 for an unused tile, else y + offset from 0 to %d", MiniGame::k_chantFieldBottom - 1),
      [](const Save& s) {
-       return EveryTile(s.chant, [](const WordStruct& t, int) {
+       return EveryTile(s.mChant, [](const WordStruct& t, int) {
          if (t.x == 0) return Outside(t.yOffset, 0, 0);
          return Outside(t.y + t.yOffset, 0, MiniGame::k_chantFieldBottom - 1, ": y + offset");
        });
@@ -330,8 +329,8 @@ const Row k_chantTable[] = {
      [](const Save& s) {
        int aHolder[MiniGame::k_chantTiles];
        std::fill(aHolder, aHolder + MiniGame::k_chantTiles, -1);
-       return EveryTile(s.chant, [&s, &aHolder](const WordStruct& t, int i) {
-         const std::string aWrong = Outside(t.partIndex, 0, t.x == 0 ? 0 : s.chant.mUsed - 1);
+       return EveryTile(s.mChant, [&s, &aHolder](const WordStruct& t, int i) {
+         const std::string aWrong = Outside(t.partIndex, 0, t.x == 0 ? 0 : s.mChant.mUsed - 1);
          if (!aWrong.empty() || t.x == 0) return aWrong;
          if (aHolder[t.partIndex] >= 0)
            return StrFormat("is %u, which tile %d holds", t.partIndex, aHolder[t.partIndex]);
@@ -342,8 +341,8 @@ const Row k_chantTable[] = {
     {"parts to find", "the chapter's count at its difficulty, at most n",
      [](const Save& s) {
        const int aParts =
-           std::min(MiniGame::chantPartsToFind(s.chapter.level, s.chapter.difficulty), s.chant.mUsed);
-       return Outside(s.chant.mNumPartsToFind, std::max(aParts, 1), aParts);
+           std::min(MiniGame::chantPartsToFind(s.mChapter.mLevel, s.mChapter.mDifficulty), s.mChant.mUsed);
+       return Outside(s.mChant.mNumPartsToFind, std::max(aParts, 1), aParts);
      }},
     {"chant text",
      StrFormat(
@@ -351,28 +350,28 @@ const Row k_chantTable[] = {
          "(the last one-part word may not); 1 to %d characters",
          k_maxTextUnits - 1),
      [](const Save& s) {
-       const std::string aWrong = TextWrong(s.chant.mText);
+       const std::string aWrong = TextWrong(s.mChant.mText);
        if (!aWrong.empty()) return aWrong;
-       return isChantText(s.chant.mText.text, s.chant.mNumPartsToFind, s.chant.mUsed)
+       return isChantText(s.mChant.mText.mText, s.mChant.mNumPartsToFind, s.mChant.mUsed)
                   ? std::string()
                   : std::string("is not made of the parts to find");
      }},
     {"chant letters", "the chant text's letters, spaces left out, sorted",
      [](const Save& s) {
-       const std::string aWrong = TextWrong(s.chant.mLetters);
+       const std::string aWrong = TextWrong(s.mChant.mLetters);
        if (!aWrong.empty()) return aWrong;
        std::wstring aLetters;
-       std::copy_if(s.chant.mText.text.begin(), s.chant.mText.text.end(), std::back_inserter(aLetters),
+       std::copy_if(s.mChant.mText.mText.begin(), s.mChant.mText.mText.end(), std::back_inserter(aLetters),
                     [](wchar_t c) { return c != L' '; });
        std::sort(aLetters.begin(), aLetters.end());
-       return s.chant.mLetters.text == aLetters ? std::string()
-                                                : std::string("are not the chant text's letters");
+       return s.mChant.mLetters.mText == aLetters ? std::string()
+                                                  : std::string("are not the chant text's letters");
      }},
     {"chosen count", "0 to the parts to find",
-     [](const Save& s) { return Outside(s.chant.mSelectedCount, 0, s.chant.mNumPartsToFind); }},
+     [](const Save& s) { return Outside(s.mChant.mSelectedCount, 0, s.mChant.mNumPartsToFind); }},
     {"chosen tile", StrFormat("%u x the index of a used tile that is not visible, each once", k_tileStride),
      [](const Save& s) {
-       const ChantBody& b = s.chant;
+       const ChantBody& b = s.mChant;
        for (int k = 0; k < b.mSelectedCount; ++k) {
          const std::string aWrong = TileRefWrong(b, b.mSelected[k]);
          if (!aWrong.empty()) return aWrong;
@@ -384,8 +383,8 @@ const Row k_chantTable[] = {
      }},
     {"tile visible", "0 for an unused tile and a chosen one, 1 for any other",
      [](const Save& s) {
-       return EveryTile(s.chant, [&s](const WordStruct& t, int i) {
-         const int aShown = t.x != 0 && !IsChosen(s.chant, i) ? 1 : 0;
+       return EveryTile(s.mChant, [&s](const WordStruct& t, int i) {
+         const int aShown = t.x != 0 && !IsChosen(s.mChant, i) ? 1 : 0;
          if (t.visible == aShown) return std::string();
          return StrFormat("is %d, but the tile is %s", t.visible,
                           t.x == 0      ? "unused"
@@ -395,7 +394,7 @@ const Row k_chantTable[] = {
      }},
     {"swap spare", "0",
      [](const Save& s) {
-       for (uint32_t aSpare : s.chant.mSpare) {
+       for (uint32_t aSpare : s.mChant.mSpare) {
          const std::string aWrong = Outside(aSpare, 0, 0);
          if (!aWrong.empty()) return aWrong;
        }
@@ -404,53 +403,54 @@ const Row k_chantTable[] = {
     {"swap position x",
      StrFormat("%d to %d", k_sideBarWidth - k_swapOvershoot, MiniGame::k_chantFieldRight + k_swapOvershoot),
      [](const Save& s) {
-       return PairOutside(s.chant.mSwap.posX, static_cast<float>(k_sideBarWidth - k_swapOvershoot),
+       return PairOutside(s.mChant.mSwap.posX, static_cast<float>(k_sideBarWidth - k_swapOvershoot),
                           static_cast<float>(MiniGame::k_chantFieldRight + k_swapOvershoot));
      }},
     {"swap position y",
      StrFormat("%d to %d", -k_swapOvershoot, MiniGame::k_chantFieldBottom + k_swapOvershoot),
      [](const Save& s) {
-       return PairOutside(s.chant.mSwap.posY, static_cast<float>(-k_swapOvershoot),
+       return PairOutside(s.mChant.mSwap.posY, static_cast<float>(-k_swapOvershoot),
                           static_cast<float>(MiniGame::k_chantFieldBottom + k_swapOvershoot));
      }},
     {"swap velocity",
      StrFormat("%g to %g", -static_cast<double>(k_swapMaxSpeed), static_cast<double>(k_swapMaxSpeed)),
      [](const Save& s) {
-       const std::string aWrong = PairOutside(s.chant.mSwap.velX, -k_swapMaxSpeed, k_swapMaxSpeed);
-       return aWrong.empty() ? PairOutside(s.chant.mSwap.velY, -k_swapMaxSpeed, k_swapMaxSpeed) : aWrong;
+       const std::string aWrong = PairOutside(s.mChant.mSwap.velX, -k_swapMaxSpeed, k_swapMaxSpeed);
+       return aWrong.empty() ? PairOutside(s.mChant.mSwap.velY, -k_swapMaxSpeed, k_swapMaxSpeed) : aWrong;
      }},
     {"swap acceleration",
      StrFormat("%g to %g", -static_cast<double>(k_swapMaxAcceleration),
                static_cast<double>(k_swapMaxAcceleration)),
      [](const Save& s) {
        const std::string aWrong =
-           PairOutside(s.chant.mSwap.accX, -k_swapMaxAcceleration, k_swapMaxAcceleration);
-       return aWrong.empty() ? PairOutside(s.chant.mSwap.accY, -k_swapMaxAcceleration, k_swapMaxAcceleration)
+           PairOutside(s.mChant.mSwap.accX, -k_swapMaxAcceleration, k_swapMaxAcceleration);
+       return aWrong.empty() ? PairOutside(s.mChant.mSwap.accY, -k_swapMaxAcceleration, k_swapMaxAcceleration)
                              : aWrong;
      }},
     {"swap countdown",
      StrFormat("moving 1 to %d; waiting 1 to the chapter's longest wait (%d; %d in chapter 2 unless hard)",
                MiniGame::k_swapUpdates, MiniGame::swapTime(0, 3, 0), MiniGame::swapTime(0, 2, 0)),
      [](const Save& s) {
-       const uint32_t aWord = s.chant.mSwap.swapWord;
+       const uint32_t aWord = s.mChant.mSwap.swapWord;
        if ((aWord & 1) != 0) return Outside(aWord >> 1, 1, MiniGame::k_swapUpdates, "moving");
-       return Outside(aWord >> 1, 1, MiniGame::swapTime(0, s.chapter.level, s.chapter.difficulty), "waiting");
+       return Outside(aWord >> 1, 1, MiniGame::swapTime(0, s.mChapter.mLevel, s.mChapter.mDifficulty),
+                      "waiting");
      }},
     {"swap tile", StrFormat("%u x the index of a used tile, the two different", k_tileStride),
      [](const Save& s) {
-       for (uint32_t aTile : s.chant.mSwapTiles) {
-         const std::string aWrong = TileRefWrong(s.chant, aTile);
+       for (uint32_t aTile : s.mChant.mSwapTiles) {
+         const std::string aWrong = TileRefWrong(s.mChant, aTile);
          if (!aWrong.empty()) return aWrong;
        }
-       return s.chant.mSwapTiles[0] != s.chant.mSwapTiles[1] ? std::string()
-                                                             : std::string("moves one tile twice");
+       return s.mChant.mSwapTiles[0] != s.mChant.mSwapTiles[1] ? std::string()
+                                                               : std::string("moves one tile twice");
      }},
-    {"swap particles", "0 or 1", [](const Save& s) { return Outside(s.chant.mParticleFlag, 0, 1); }},
+    {"swap particles", "0 or 1", [](const Save& s) { return Outside(s.mChant.mParticleFlag, 0, 1); }},
     {"swap particle area",
      StrFormat("width 0 to %d, height 0 to %d", MiniGame::k_chantFieldRight - k_sideBarWidth,
                MiniGame::k_chantFieldBottom),
      [](const Save& s) {
-       for (const uint32_t* anArea : s.chant.mParticleArea) {
+       for (const uint32_t* anArea : s.mChant.mParticleArea) {
          std::string aWrong = Outside(anArea[0], 0, MiniGame::k_chantFieldRight - k_sideBarWidth, "width");
          if (aWrong.empty()) aWrong = Outside(anArea[1], 0, MiniGame::k_chantFieldBottom, "height");
          if (!aWrong.empty()) return aWrong;
@@ -459,7 +459,7 @@ const Row k_chantTable[] = {
      }},
     {"end", "nothing after the body",
      [](const Save& s) {
-       return s.left == 0 ? std::string() : StrFormat("is followed by %zu bytes", s.left);
+       return s.mLeft == 0 ? std::string() : StrFormat("is followed by %zu bytes", s.mLeft);
      }},
 };
 
@@ -502,62 +502,64 @@ const Row k_potionTable[] = {
     KindRow(),
     {"ingredient kinds", std::to_string(MiniGame::k_numIngredientKinds),
      [](const Save& s) {
-       return Outside(s.potion.mKinds, MiniGame::k_numIngredientKinds, MiniGame::k_numIngredientKinds);
+       return Outside(s.mPotion.mKinds, MiniGame::k_numIngredientKinds, MiniGame::k_numIngredientKinds);
      }},
     {"target", TargetsByPotion(),
      [](const Save& s) {
-       const int16_t aTarget = MiniGame::potionTarget(s.chapter.level, s.chapter.difficulty);
-       return Outside(s.potion.mTarget, aTarget, aTarget);
+       const int16_t aTarget = MiniGame::potionTarget(s.mChapter.mLevel, s.mChapter.mDifficulty);
+       return Outside(s.mPotion.mTarget, aTarget, aTarget);
      }},
     {"points",
      StrFormat("0 to the target + %d (a winning %d-cell chain adds %d to at most target - 1)",
                MiniGame::maxPotionPoints(0), MiniGame::k_maxChainCells, MiniGame::k_maxChainCells - 2),
-     [](const Save& s) { return Outside(s.potion.mPoints, 0, MiniGame::maxPotionPoints(s.potion.mTarget)); }},
+     [](const Save& s) {
+       return Outside(s.mPotion.mPoints, 0, MiniGame::maxPotionPoints(s.mPotion.mTarget));
+     }},
     {"bottle fill",
      StrFormat("0 to the larger of %d x points and the floor %d x %d %% of the target",
                MiniGame::k_fillPerPoint, MiniGame::k_fillPerPoint, MiniGame::k_bottleFloorPercent),
      [](const Save& s) {
-       const int64_t aFill = int64_t{MiniGame::k_fillPerPoint} * s.potion.mPoints;
-       return Outside(s.potion.mFill, 0,
-                      std::max<int64_t>(aFill, MiniGame::potionFloorFill(s.potion.mTarget)));
+       const int64_t aFill = int64_t{MiniGame::k_fillPerPoint} * s.mPotion.mPoints;
+       return Outside(s.mPotion.mFill, 0,
+                      std::max<int64_t>(aFill, MiniGame::potionFloorFill(s.mPotion.mTarget)));
      }},
     {"longest chain", StrFormat("0, or %d to %d", MiniGame::k_minScoringChain, MiniGame::k_maxChainCells),
      [](const Save& s) {
-       const int n = s.potion.mLongest;
-       return n == 0 || (n >= MiniGame::k_minScoringChain && n <= MiniGame::k_maxChainCells) ? std::string()
-                                                                                            : StrFormat("is %d", n);
+       const int n = s.mPotion.mLongest;
+       const bool isScored = n >= MiniGame::k_minScoringChain && n <= MiniGame::k_maxChainCells;
+       return n == 0 || isScored ? std::string() : StrFormat("is %d", n);
      }},
     {"cell kind", StrFormat("0 to %d", MiniGame::k_numIngredientKinds - 1),
      [](const Save& s) {
-       return EveryCell(s.potion, [&s](const MiniGame::PotionCell& c, int, int) {
-         return Outside(c.type, 0, s.potion.mKinds - 1);
+       return EveryCell(s.mPotion, [&s](const MiniGame::PotionCell& c, int, int) {
+         return Outside(c.type, 0, s.mPotion.mKinds - 1);
        });
      }},
     {"cell exists", "the chapter's board shape: 0 in its gaps, else 1",
      [](const Save& s) {
-       return EveryCell(s.potion, [&s](const MiniGame::PotionCell& c, int i, int j) {
-         const int aShape = MiniGame::potionCellExists(s.chapter.level, i, j) ? 1 : 0;
+       return EveryCell(s.mPotion, [&s](const MiniGame::PotionCell& c, int i, int j) {
+         const int aShape = MiniGame::potionCellExists(s.mChapter.mLevel, i, j) ? 1 : 0;
          return Outside(c.exists, aShape, aShape);
        });
      }},
     {"cell scale", "0 or 1 (0 in a gap)",
      [](const Save& s) {
-       return EveryCell(s.potion, [&s](const MiniGame::PotionCell& c, int i, int j) {
-         return Outside(s.potion.mScale[i][j], 0, c.exists);
+       return EveryCell(s.mPotion, [&s](const MiniGame::PotionCell& c, int i, int j) {
+         return Outside(s.mPotion.mScale[i][j], 0, c.exists);
        });
      }},
     {"cell grow speed", "0",
      [](const Save& s) {
-       return EveryCell(s.potion, [&s](const MiniGame::PotionCell&, int i, int j) {
-         return Outside(s.potion.mGrowSpeed[i][j], 0, 0);
+       return EveryCell(s.mPotion, [&s](const MiniGame::PotionCell&, int i, int j) {
+         return Outside(s.mPotion.mGrowSpeed[i][j], 0, 0);
        });
      }},
     {"cell x",
      StrFormat("x0 + %d x column, x0 from %d to %d", MiniGame::k_potionCellPitch, MiniGame::k_potionBoardX,
                MiniGame::k_potionBoardX + MiniGame::k_potionCellPitch / 2),
      [](const Save& s) {
-       const int x0 = s.potion.mCells[0][0].x;
-       return EveryCell(s.potion, [x0](const MiniGame::PotionCell& c, int i, int j) {
+       const int x0 = s.mPotion.mCells[0][0].x;
+       return EveryCell(s.mPotion, [x0](const MiniGame::PotionCell& c, int i, int j) {
          if (i == 0 && j == 0)
            return Outside(c.x, MiniGame::k_potionBoardX,
                           MiniGame::k_potionBoardX + MiniGame::k_potionCellPitch / 2);
@@ -569,26 +571,26 @@ const Row k_potionTable[] = {
      StrFormat("x0 - %d + %d x row", MiniGame::k_potionBoardX - MiniGame::k_potionBoardY,
                MiniGame::k_potionCellPitch),
      [](const Save& s) {
-       const int y0 = s.potion.mCells[0][0].x - (MiniGame::k_potionBoardX - MiniGame::k_potionBoardY);
-       return EveryCell(s.potion, [y0](const MiniGame::PotionCell& c, int, int j) {
+       const int y0 = s.mPotion.mCells[0][0].x - (MiniGame::k_potionBoardX - MiniGame::k_potionBoardY);
+       return EveryCell(s.mPotion, [y0](const MiniGame::PotionCell& c, int, int j) {
          const int y = y0 + MiniGame::k_potionCellPitch * j;
          return Outside(c.y, y, y);
        });
      }},
     {"chain length", StrFormat("0 to %d", MiniGame::k_maxChainCells),
-     [](const Save& s) { return Outside(s.potion.mChainLength, 0, MiniGame::k_maxChainCells); }},
+     [](const Save& s) { return Outside(s.mPotion.mChainLength, 0, MiniGame::k_maxChainCells); }},
     {"chain kind", StrFormat("-1 with no chain, else 0 to %d", MiniGame::k_numIngredientKinds - 1),
      [](const Save& s) {
-       if (s.potion.mChainLength == 0) return Outside(s.potion.mChainKind, -1, -1, "with no chain");
-       return Outside(s.potion.mChainKind, 0, s.potion.mKinds - 1, "with a chain");
+       if (s.mPotion.mChainLength == 0) return Outside(s.mPotion.mChainKind, -1, -1, "with no chain");
+       return Outside(s.mPotion.mChainKind, 0, s.mPotion.mKinds - 1, "with a chain");
      }},
     {"chain cell",
      "a cell that exists, of the chain's kind, each once and next to the one before; the slots after "
      "the chain 0xFFFFFFFF",
      [](const Save& s) {
-       const PotionBody& b = s.potion;
+       const PotionBody& b = s.mPotion;
        const int aCells = MiniGame::k_potionColumns * MiniGame::k_potionRows;
-       for (int k = 0; k < k_chainSlots; ++k) {
+       for (int k = 0; k < MiniGame::k_chainSlots; ++k) {
          const uint32_t aCell = b.mChain[k];
          if (k >= b.mChainLength) {
            const std::string aWrong = Outside(aCell, k_noChainCell, k_noChainCell, "in place %d", k);
@@ -610,23 +612,23 @@ const Row k_potionTable[] = {
      }},
     {"cell selected", "1 for a cell of the chain, else 0",
      [](const Save& s) {
-       return EveryCell(s.potion, [&s](const MiniGame::PotionCell& c, int i, int j) {
+       return EveryCell(s.mPotion, [&s](const MiniGame::PotionCell& c, int i, int j) {
          const uint32_t aCell = static_cast<uint32_t>(MiniGame::k_potionRows * i + j);
          const int anIn =
-             std::count(s.potion.mChain, s.potion.mChain + s.potion.mChainLength, aCell) != 0 ? 1 : 0;
+             std::count(s.mPotion.mChain, s.mPotion.mChain + s.mPotion.mChainLength, aCell) != 0 ? 1 : 0;
          return Outside(c.selected, anIn, anIn);
        });
      }},
     {"end", "nothing after the body",
      [](const Save& s) {
-       return s.left == 0 ? std::string() : StrFormat("is followed by %zu bytes", s.left);
+       return s.mLeft == 0 ? std::string() : StrFormat("is followed by %zu bytes", s.mLeft);
      }},
 };
 
 template <size_t N>
 std::vector<MiniGame::SaveField> FieldsOf(const Row (&theRows)[N]) {
   std::vector<MiniGame::SaveField> aFields;
-  for (const Row& r : theRows) aFields.push_back({r.name, r.values.c_str()});
+  for (const Row& r : theRows) aFields.push_back({r.mName, r.mValues.c_str()});
   return aFields;
 }
 
@@ -641,12 +643,12 @@ class BodyReader {
   bool readKind() {
     mRows = k_chantTable;
     at(c_kind);
-    mSave.kind = mIn.u8();
+    mSave.mKind = mIn.u8();
     return holds(c_kind);
   }
 
   bool readChant() {
-    ChantBody& b = mSave.chant;
+    ChantBody& b = mSave.mChant;
     mRows = k_chantTable;
     at(c_tileX);
     for (WordStruct& t : b.mTiles) {
@@ -673,20 +675,20 @@ class BodyReader {
     b.mSelectedCount = static_cast<int32_t>(mIn.u32());
     if (!holds(c_chosenCount)) return false;
     at(c_chosenTile);
-    for (int k = 0; k < b.mSelectedCount && k < k_maxChosen; ++k) b.mSelected[k] = mIn.u32();
+    for (int k = 0; k < b.mSelectedCount && k < MiniGame::k_maxChosen; ++k) b.mSelected[k] = mIn.u32();
     if (!holds(c_chosenTile, c_tileVisible)) return false;
 
     MiniGame::SwapRecord& w = b.mSwap;
     at(c_swapSpare);
     b.mSpare[0] = mIn.u32(), b.mSpare[1] = mIn.u32();
     const struct {
-      float* pair;
-      ChantField field;
-    } kPairs[] = {{w.posX, c_swapPosX}, {w.posY, c_swapPosY}, {w.velX, c_swapVel},
-                  {w.velY, c_swapVel},  {w.accX, c_swapAcc},  {w.accY, c_swapAcc}};
-    for (const auto& p : kPairs) {
-      at(p.field);
-      p.pair[0] = mIn.f32(), p.pair[1] = mIn.f32();
+      float* mPair;
+      ChantField mField;
+    } k_pairs[] = {{w.posX, c_swapPosX}, {w.posY, c_swapPosY}, {w.velX, c_swapVel},
+                   {w.velY, c_swapVel},  {w.accX, c_swapAcc},  {w.accY, c_swapAcc}};
+    for (const auto& p : k_pairs) {
+      at(p.mField);
+      p.mPair[0] = mIn.f32(), p.mPair[1] = mIn.f32();
     }
     at(c_swapSpare);
     b.mSpare[2] = mIn.u32(), b.mSpare[3] = mIn.u32();
@@ -707,7 +709,7 @@ class BodyReader {
   }
 
   bool readPotion() {
-    PotionBody& b = mSave.potion;
+    PotionBody& b = mSave.mPotion;
     mRows = k_potionTable;
     at(p_kinds);
     b.mKinds = mIn.u8();
@@ -754,14 +756,14 @@ class BodyReader {
   // Rows theFirst to theLast, in order; false with the reason at the first that does not hold.
   bool holds(int theFirst, int theLast) {
     if (mIn.failed()) {
-      *mError = StrFormat("it ends inside the %s", mRows[mField].name);
+      *mError = StrFormat("it ends inside the %s", mRows[mField].mName);
       return false;
     }
     for (int f = theFirst; f <= theLast; ++f) {
       const Row& r = mRows[f];
-      const std::string aWrong = r.check(mSave);
+      const std::string aWrong = r.mCheck(mSave);
       if (aWrong.empty()) continue;
-      *mError = StrFormat("%s %s; play writes %s", r.name, aWrong.c_str(), r.values.c_str());
+      *mError = StrFormat("%s %s; play writes %s", r.mName, aWrong.c_str(), r.mValues.c_str());
       return false;
     }
     return true;
@@ -769,17 +771,17 @@ class BodyReader {
   bool holds(int theField) { return holds(theField, theField); }
   // The body's last row, theEnd: nothing may follow it.
   bool finished(int theEnd) {
-    mSave.left = mIn.left();
+    mSave.mLeft = mIn.left();
     return holds(theEnd);
   }
   // A text's unit count, then its units when the count is one play can write.
   void readText(SavedText& theText) {
-    theText.units = mIn.u16();
-    if (theText.units > k_maxTextUnits) return;
-    for (int i = 0; i < theText.units; ++i) {
+    theText.mUnits = mIn.u16();
+    if (theText.mUnits > k_maxTextUnits) return;
+    for (int i = 0; i < theText.mUnits; ++i) {
       const uint32_t aUnit = mWide ? mIn.u32() : mIn.u8();
-      if (aUnit == 0) theText.isEnded = true;
-      if (!theText.isEnded) theText.text.push_back(static_cast<wchar_t>(aUnit));
+      if (aUnit == 0) theText.mEnded = true;
+      if (!theText.mEnded) theText.mText.push_back(static_cast<wchar_t>(aUnit));
     }
   }
 
@@ -822,7 +824,7 @@ const std::vector<MiniGame::SaveField>& MiniGame::potionSaveFields() {
 std::string MiniGame::getSavePath() {
   ProfileData* aProfile = m_app != nullptr ? m_app->getProfileData() : nullptr;
   const int anIndex = aProfile != nullptr ? aProfile->getProfileIdxUsing() : 0;
-  return GetAppDataFolder() + StrFormat("%s%d", GameApp::k_LOAD_FILE_STRING, anIndex);
+  return GetAppDataFolder() + GameApp::getSaveFileName(anIndex);
 }
 
 std::string MiniGame::saveBytes() {
@@ -924,18 +926,18 @@ bool MiniGame::readSave(const std::string& theBytes, int theLevel, int theDiffic
   const bool isWide = !anIn.failed() && aMagic == LevelData::k_saveMagic && aVersion != 0;
   anIn.seek(isWide ? 8 : 0);
   auto aSave = std::make_unique<Save>();
-  aSave->chapter = Chapter{theLevel, theDifficulty};
+  aSave->mChapter = Chapter{theLevel, theDifficulty};
   BodyReader aReader(anIn, isWide, *aSave, theError);
   if (!aReader.readKind()) return false;
-  const uint8_t aKind = aSave->kind;
+  const uint8_t aKind = aSave->mKind;
 
   if (aKind == k_kindChant) {
-    const ChantBody& b = aSave->chant;
+    const ChantBody& b = aSave->mChant;
     if (!aReader.readChant()) return false;
     std::copy(b.mTiles, b.mTiles + k_chantTiles, m_tiles);
     m_numPartsToFind = b.mNumPartsToFind;
-    m_targetText = b.mText.text;
-    m_targetLetters = b.mLetters.text;
+    m_targetText = b.mText.mText;
+    m_targetLetters = b.mLetters.mText;
     m_selectedCount = b.mSelectedCount;
     std::fill(m_selected, m_selected + k_maxChosen, nullptr);
     for (int i = 0; i < m_selectedCount; ++i) m_selected[i] = &m_tiles[b.mSelected[i] / k_tileStride];
@@ -952,7 +954,7 @@ bool MiniGame::readSave(const std::string& theBytes, int theLevel, int theDiffic
       }
     }
   } else {
-    const PotionBody& b = aSave->potion;
+    const PotionBody& b = aSave->mPotion;
     if (!aReader.readPotion()) return false;
     m_numIngredientKinds = b.mKinds;
     m_points = b.mPoints;

@@ -50,6 +50,10 @@ const int16_t GameApp::k_revealButtonLocX[5] = {8, 33, 62, 87, 104};
 const int16_t GameApp::k_revealButtonLocY[5] = {490, 478, 478, 490, 510};
 int GameApp::s_lastFullSecond = 31;
 
+std::string GameApp::getSaveFileName(int theProfileIdx) {
+  return StrFormat("%s%d", k_LOAD_FILE_STRING, theProfileIdx);
+}
+
 namespace {
 
 const char* const k_customCursorKey = "isUsingCustomCursor";
@@ -87,8 +91,7 @@ GameApp::GameApp()
   // A save killed mid-write leaves its temporary file beside the save; start-up clears what
   // writers that died left there as soon as the data folder is known.
   mDataFolderSaves.push_back(ProfileData::k_fileName);
-  for (int i = 0; i < ProfileData::k_maxProfiles; ++i)
-    mDataFolderSaves.push_back(StrFormat("%s%d", k_LOAD_FILE_STRING, i));
+  for (int i = 0; i < ProfileData::k_maxProfiles; ++i) mDataFolderSaves.push_back(getSaveFileName(i));
 
   mProductName = "The Vesper's Codex: Gloam Hollow";
   mProductVersion = "1.0";

@@ -163,6 +163,9 @@ class GameApp : public TeskAppBase {
   static const char* databaseCurrentlyLoaded;
   // Stem of the level save's name ("level.sav").
   static const char* const k_LOAD_FILE_STRING;
+  // The name of profile theProfileIdx's save, which holds its level or its mini-game: the stem
+  // followed by the index ("level.sav2").
+  static std::string getSaveFileName(int theProfileIdx);
   static wchar_t k_newGrade[30];
   // The five reveal-charge buttons of the side bar.
   static const int16_t k_revealButtonLocX[5];

@@ -17,8 +17,9 @@ namespace GameText {
 // becoming empty). Texts read by an earlier call are released. A table that cannot be opened,
 // ends inside a record or holds fewer than the required records is a damaged install:
 // *theDamage (when given) then says so, naming the file, and nothing is logged of it; it is
-// emptied for a whole table, with or without the optional last record. The files are looked for in theFolder when it is given,
-// and in that folder alone; else in the working folder, then the resources folder.
+// emptied for a whole table, with or without the optional last record. The files are looked for
+// in theFolder when it is given, and in that folder alone; else in the working folder, then the
+// resources folder.
 bool loadGameStrings(std::string* theDamage = nullptr, const std::string& theFolder = std::string());
 
 // The table file names: "str.str", then the language's own ("_ENGLISH_str.str" for 0 ...

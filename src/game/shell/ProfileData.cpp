@@ -13,6 +13,7 @@
 #include "core/Common.h"
 #include "core/MTRand.h"
 #include "core/UserFile.h"
+#include "game/play/LevelData.h"
 #include "game/play/LevelTables.h"
 #include "game/shell/GameLog.h"
 
@@ -35,6 +36,10 @@ const DefaultRank k_defaultRanks[ProfileHeader::k_ranks] = {
 constexpr int k_hsDefaultsNameMax = 9;
 constexpr size_t k_hsDefaultsMaxBytes = 64 * 1024;
 constexpr float k_repelRefillPerUpdate = 1.0f / 18000.0f;
+constexpr int k_numRunestones = LevelData::k_numRunestones;
+constexpr uint8_t k_runestoneFound = LevelData::k_runestoneFound;
+static_assert(ProfileRecord::k_runestones == k_numRunestones + 1,
+              "a record keeps one byte after its runestones");
 
 void CopyName(wchar_t* theDest, const wchar_t* theSource, int theUnits) {
   int i = 0;
@@ -118,13 +123,13 @@ uint32_t OfferedRepels(int theLevel) {
   return aBits;
 }
 
-// The four runestones of the last level: none drawn before a first game, else four distinct ids
-// 1-12, each 255 once found, which happens only on the last level.
+// The runestones of the last level: none drawn before a first game, else distinct location ids,
+// each LevelData::k_runestoneFound once found, which happens only on the last level.
 bool RunestonesHold(const ProfileRecord& r) {
   const uint8_t* s = r.mRunestones;
-  if (r.mLevelOn == 0) return s[0] == 0 && s[1] == 0 && s[2] == 0 && s[3] == 0;
-  for (int i = 0; i < 4; ++i) {
-    if (s[i] == 255) {
+  if (r.mLevelOn == 0) return std::all_of(s, s + k_numRunestones, [](uint8_t anId) { return anId == 0; });
+  for (int i = 0; i < k_numRunestones; ++i) {
+    if (s[i] == k_runestoneFound) {
       if (r.mLevelOn < k_numLevels) return false;
       continue;
     }
@@ -178,10 +183,11 @@ bool RunRows(const Field<T>* theRow, const Field<T>* theEnd, T& theValue, const 
 void EndGameAtFittingLevel(ProfileRecord& r);
 
 const RecordField k_recordFields[] = {
-    {"name", "11 units ending in 0", [](const ProfileRecord& r) { return r.mName[ProfileRecord::k_nameUnits - 1] == 0; },
+    {"name", "11 units ending in 0",
+     [](const ProfileRecord& r) { return r.mName[ProfileRecord::k_nameUnits - 1] == 0; },
      [](ProfileRecord& r) { r.mName[ProfileRecord::k_nameUnits - 1] = 0; }, "its last unit ends it"},
-    {"flags word", "bits 0-16 (17-31 unused)", [](const ProfileRecord& r) { return r.mFlags >> 17 == 0; }, nullptr,
-     ""},
+    {"flags word", "bits 0-16 (17-31 unused)", [](const ProfileRecord& r) { return r.mFlags >> 17 == 0; },
+     nullptr, ""},
     {"difficulty", "0-2", [](const ProfileRecord& r) { return DifficultyOf(r) <= 2; }, nullptr, ""},
     {"level", "1-13 while a game is in progress, else 0-13 (0 before a first game)",
      [](const ProfileRecord& r) {
@@ -197,26 +203,30 @@ const RecordField k_recordFields[] = {
      },
      nullptr, ""},
     {"repel pickups", "only locations whose pickup the levels up to its own put out",
-     [](const ProfileRecord& r) { return (r.mRepelPickups & ~OfferedRepels(OfferLevel(r))) == 0; }, nullptr, ""},
+     [](const ProfileRecord& r) { return (r.mRepelPickups & ~OfferedRepels(OfferLevel(r))) == 0; }, nullptr,
+     ""},
     {"repel count", "the number of its repel pickups",
      [](const ProfileRecord& r) { return r.mRepelCount == CountBits(r.mRepelPickups); }, nullptr, ""},
-    {"reveal pickups", "none: play puts none out", [](const ProfileRecord& r) { return r.mRevealPickups == 0; },
+    {"reveal pickups", "none: play puts none out",
+     [](const ProfileRecord& r) { return r.mRevealPickups == 0; }, nullptr, ""},
+    {"hint block", "help messages 0-25", [](const ProfileRecord& r) { return r.mHintBlock >> 26 == 0; },
      nullptr, ""},
-    {"hint block", "help messages 0-25", [](const ProfileRecord& r) { return r.mHintBlock >> 26 == 0; }, nullptr,
-     ""},
-    {"reveal charges used", "charges 0-4", [](const ProfileRecord& r) { return r.mHintsUsed >> 5 == 0; }, nullptr,
-     ""},
+    {"reveal charges used", "charges 0-4", [](const ProfileRecord& r) { return r.mHintsUsed >> 5 == 0; },
+     nullptr, ""},
     {"level timer", "0 to its level's allowance",
      [](const ProfileRecord& r) { return r.mLevelTimer >= 0 && r.mLevelTimer <= LevelAllowance(r); },
      [](ProfileRecord& r) { r.mLevelTimer = std::clamp<int32_t>(r.mLevelTimer, 0, LevelAllowance(r)); },
      "the clock is brought within it"},
-    {"repel charge", "0.0-1.0", [](const ProfileRecord& r) { return r.mRepelCharge >= 0.0f && r.mRepelCharge <= 1.0f; },
+    {"repel charge", "0.0-1.0",
+     [](const ProfileRecord& r) { return r.mRepelCharge >= 0.0f && r.mRepelCharge <= 1.0f; },
      [](ProfileRecord& r) { r.mRepelCharge = ClampLoaded(r.mRepelCharge, 1.0f); }, "it is brought within"},
-    {"level grade", "0.0-2.0", [](const ProfileRecord& r) { return r.mLevelGrade >= 0.0f && r.mLevelGrade <= 2.0f; },
+    {"level grade", "0.0-2.0",
+     [](const ProfileRecord& r) { return r.mLevelGrade >= 0.0f && r.mLevelGrade <= 2.0f; },
      [](ProfileRecord& r) { r.mLevelGrade = ClampLoaded(r.mLevelGrade, 2.0f); }, "it is brought within"},
     {"plus flags", "bits 0-1", [](const ProfileRecord& r) { return r.mPlusFlags >> 2 == 0; }, nullptr, ""},
     {"save file flag", "0 or 1", [](const ProfileRecord& r) { return r.mHasSaveFile <= 1; }, nullptr, ""},
-    {"save in mini-game flag", "0 or 1", [](const ProfileRecord& r) { return r.mSaveInMinigame <= 1; }, nullptr, ""},
+    {"save in mini-game flag", "0 or 1", [](const ProfileRecord& r) { return r.mSaveInMinigame <= 1; },
+     nullptr, ""},
     {"save in mini-game flag", "a set save file flag",
      [](const ProfileRecord& r) { return r.mSaveInMinigame == 0 || r.mHasSaveFile == 1; },
      [](ProfileRecord& r) { r.mSaveInMinigame = 0; }, "there is no save to be in a mini-game"},
@@ -235,7 +245,8 @@ const RecordField k_recordFields[] = {
     {"runestones",
      "all 0 before a first game, else four distinct ids 1-12, each 255 once found on the last level",
      RunestonesHold, nullptr, ""},
-    {"byte after the runestones", "0", [](const ProfileRecord& r) { return r.mRunestones[4] == 0; }, nullptr, ""},
+    {"byte after the runestones", "0",
+     [](const ProfileRecord& r) { return r.mRunestones[k_numRunestones] == 0; }, nullptr, ""},
 };
 
 const HeaderField k_headerFields[] = {
@@ -651,11 +662,11 @@ void ProfileData::startNewGame(int theDifficulty) {
   r.mNumMisPresses = 0;
   // The first chapter's clock, as loading it gives it: the last game's may be more than it allows.
   r.mLevelTimer = LevelAllowance(r);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < k_numRunestones; ++i) {
     int anId;
     bool isTaken;
     do {
-      anId = Rand() % 12 + 1;
+      anId = Rand() % k_maxLocations + 1;
       isTaken = std::find(r.mRunestones, r.mRunestones + i, anId) != r.mRunestones + i;
     } while (isTaken);
     r.mRunestones[i] = static_cast<uint8_t>(anId);
@@ -890,9 +901,9 @@ uint8_t* ProfileData::getFinalLevelRunestones() { return current().mRunestones; 
 bool ProfileData::setFinalLevelRunestoneFound(int theId) {
   uint8_t* aStones = current().mRunestones;
   bool allFound = true;
-  for (int i = 0; i < 4; ++i) {
-    if (aStones[i] == theId) aStones[i] = 255;
-    allFound = allFound && aStones[i] == 255;
+  for (int i = 0; i < k_numRunestones; ++i) {
+    if (aStones[i] == theId) aStones[i] = k_runestoneFound;
+    allFound = allFound && aStones[i] == k_runestoneFound;
   }
   return allFound;
 }

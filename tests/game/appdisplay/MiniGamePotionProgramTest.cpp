@@ -301,7 +301,8 @@ TEST_F(PotionProgram, APotionSaveContinuedInTheLastChapterIsKeptAsideAndTheChapt
   ASSERT_EQ(aPopup->m_type, Tesk::POPUP_PLAY_MENU);
   ClickOn(anApp, aPopup->m_buttons[1]);
   const bool isIntro = StepUntil(anApp, [&] {
-    return anApp->mWidgetManager->HasWidget(anApp->m_story) && anApp->m_story->m_mode == Tesk::Story::MODE_LEVEL_INTRO;
+    return anApp->mWidgetManager->HasWidget(anApp->m_story) &&
+           anApp->m_story->m_mode == Tesk::Story::MODE_LEVEL_INTRO;
   });
   const std::string aLog = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(isIntro) << aLog;
@@ -315,8 +316,10 @@ TEST_F(PotionProgram, APotionSaveContinuedInTheLastChapterIsKeptAsideAndTheChapt
   EXPECT_EQ(aProfile->getLevelOn(), 13);
   EXPECT_FALSE(aProfile->getHasSaveFile());
   EXPECT_FALSE(aProfile->getSaveInMinigame());
-  // The last chapter's twelve locations, loaded afresh.
-  EXPECT_EQ(anApp->getLevelData()->m_locations[k_maxLocations - 1].m_id != -1, true);
+  // The last chapter's twelve locations, each in its slot, loaded afresh.
+  const LevelData* aLevel = anApp->getLevelData();
+  for (int i = 0; i < k_maxLocations; ++i)
+    EXPECT_EQ(aLevel->m_locations[i].m_id, static_cast<int>(s_levelDataMapping[k_numLevels][i])) << i;
   anApp->Shutdown();
   delete anApp;
   Tesk::GameApp::databaseCurrentlyLoaded = nullptr;

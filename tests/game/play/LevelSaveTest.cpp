@@ -624,7 +624,7 @@ TEST_F(LevelSaveFieldTest, EachFieldIsReadJustInsideItsBoundAndRefusedJustOutsid
   const std::string aGolden = GoldenLevelOne();
   SaveBuilder aMarks;  // the golden save's offsets by name
   aMarks.Level(0, 16);
-  const size_t k_entry0 = 18, k_name0 = k_entry0 + 3, k_part1 = k_name0 + 40 + 3 + 40;
+  const size_t k_entry0 = 18, k_name0 = k_entry0 + 3, k_entry1 = k_name0 + 40, k_part1 = k_entry1 + 3 + 40;
   const size_t k_emptyOpen2 = aGolden.size() - 38 - 10 * 8, k_dynamics = aGolden.size() - 38;
   auto Location7 = [](const std::string& theName, std::vector<SaveBuilder::Part> theItem4,
                       std::vector<uint32_t> theHidden, bool isItem1Open = false) {
@@ -672,12 +672,16 @@ TEST_F(LevelSaveFieldTest, EachFieldIsReadJustInsideItsBoundAndRefusedJustOutsid
        "open entries of location slot 2 is 1, not 0 in an empty slot"},
       {"open entries one above the active entries", 1, Patched(aGolden, 10, U32(3)),
        "open entries of location 7 is 3, not its 2 active entries"},
-      {"an active flag of 2", 1, Patched(aGolden, k_entry0 + 1, U8(2)), "active flag of location 7 is 2, not 0 or 1"},
+      {"an active flag of 2", 1, Patched(aGolden, k_entry0 + 1, U8(2)),
+       "active flag of location 7 is 2, not 0 or 1"},
       {"an empty entry marked active", 1, Patched(aGolden, k_entry0 + 1, U8(1)),
        "part count of location 7 is 0, 0 in an active entry"},
       {"a closed entry with a part left", 1, Patched(aGolden, k_entry0, U8(1)),
        "part count of location 7 is 1, not 0 in an entry no longer active"},
-      {"an entry open with its last part", 1, Location7("L7 item 2", kItem4, {10, 11, 12, 14, 16}, true), nullptr},
+      {"a part count of 13 in an active entry", 1, Patched(aGolden, k_entry1, U8(13)),
+       "part count of location 7 is 13, more than 12 in chapter 1"},
+      {"an entry open with its last part", 1, Location7("L7 item 2", kItem4, {10, 11, 12, 14, 16}, true),
+       nullptr},
       {"parts a find has left", 1, Location7("L7 item 2", {{4, true}, {5, true}}, {0, 6, 10, 11, 12, 14, 16}),
        nullptr},
       {"a part neither listed nor found", 1, Location7("L7 item 2", {{4, true}, {5, true}}, kHidden),
@@ -689,14 +693,16 @@ TEST_F(LevelSaveFieldTest, EachFieldIsReadJustInsideItsBoundAndRefusedJustOutsid
       {"a name character 65535", 1, Patched(aGolden, k_name0, U32(0xFFFF)), nullptr},
       {"a name character 65536", 1, Patched(aGolden, k_name0, U32(0x10000)),
        "name of location 7 is character 65536 at 0, not 1 to 65535"},
-      {"a zero inside a name", 1, Patched(aGolden, k_name0, U32(0)), "name of location 7 is character 0 at 0"},
+      {"a zero inside a name", 1, Patched(aGolden, k_name0, U32(0)),
+       "name of location 7 is character 0 at 0"},
       {"a reference between objects", 1, Patched(aGolden, k_part1, U32(16 + 1)),
        "part reference of location 7 is byte 17"},
       {"a reference to the last object", 1, Patched(aGolden, k_part1, U32(16 * 16)),
        "part reference of location 7 is object 16, a pickup, cover or placeholder"},
       {"a reference past the last object", 1, Patched(aGolden, k_part1, U32(16 * k_location7Objects)),
        kPastLast.c_str()},
-      {"a part no longer to find", 1, Patched(aGolden, k_part1 + 4, U8(0)), "to-find flag of location 7 is 0"},
+      {"a part no longer to find", 1, Patched(aGolden, k_part1 + 4, U8(0)),
+       "to-find flag of location 7 is 0"},
       {"an unlisted object found", 1, Location7("L7 item 2", kItem4, {0, 3, 10, 11, 12, 14, 16}), nullptr},
       {"a cover hidden", 1, Location7("L7 item 2", kItem4, {0, 10, 11, 12, 14, 15, 16}),
        "hidden object of location 7 is 15, a cover"},

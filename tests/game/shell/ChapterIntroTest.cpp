@@ -337,15 +337,21 @@ TEST_F(ChapterIntro, ALanguageWithWrittenLabelsWritesTheStartLabelAndLaysOutForI
   stringBakedLevelIntroStartSpell = anOldStart;
 }
 
-// Level 0 is a record before its first game; a level past the last one is never read as such:
-// the reader ends that game at the first level the rest of the record fits.
-TEST_F(ChapterIntro, AStoredLevelOutsideTheChaptersShowsTheNearestChapter) {
+// Level 0 is a record before its first game, shown as the first chapter; a level past the last
+// one never reaches the page: the reader ends that game at the first level the rest of the record
+// fits, here the first.
+TEST_F(ChapterIntro, AStoredLevelOutsideTheChaptersShowsTheFirstChapter) {
   const struct {
     int mStored;
     int mRead;
     int mShown;
-  } kCases[] = {{0, 0, 1}, {14, 1, 1}, {200, 1, 1}};
-  for (const auto& c : kCases) {
+  } k_cases[] = {
+      {0, 0, 1},
+      {13, 13, 13},  // the last chapter itself
+      {14, 1, 1},
+      {200, 1, 1},
+  };
+  for (const auto& c : k_cases) {
     SCOPED_TRACE(c.mStored);
     SetLevel(c.mStored, 0, c.mRead);
     mStory->SetMode(Story::MODE_LEVEL_INTRO);

@@ -107,6 +107,8 @@ TEST_F(ProfileFieldsTest, EachFieldTakesWhatPlayWritesAndRefusesOrBringsBackTheR
   const float k_overOne = std::nextafter(1.0f, 2.0f);
   const Case k_cases[] = {
       {p1, "runestones", {Stones(1, 2, 3, 12)}, {Stones(200, 13, 0, 4)}, Outside::Refused},
+      // An id past the last location, on its own.
+      {p1, "runestones", {Stones(1, 2, 3, 12)}, {Stones(1, 2, 3, 13)}, Outside::Refused},
       {p1, "runestones", {Stones(12, 7, 5, 1)}, {Stones(5, 5, 6, 7)}, Outside::Refused},
       // Found only on the last level.
       {p1, "runestones", {Level(13), {R + 68, 4, 0}, Stones(255, 255, 255, 255)}, {Level(12)},

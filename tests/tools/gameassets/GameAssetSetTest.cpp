@@ -333,9 +333,9 @@ TEST(GameAssetBroken, TheDamagedVariantsAreCaught) {
       << anError;
   ASSERT_EQ(aChant.size(), 92u);
   ASSERT_EQ(anAnims.size(), 25u);
-  const std::pair<const char*, size_t> kShort[] = {{"minigameblock2_18_parts.tgab", 20},
-                                                   {"minigameblock2_one_short.tgab", 91}};
-  for (const auto& [aName, aKept] : kShort) {
+  const std::pair<const char*, size_t> k_shortBlocks[] = {{"minigameblock2_18_parts.tgab", 20},
+                                                          {"minigameblock2_one_short.tgab", 91}};
+  for (const auto& [aName, aKept] : k_shortBlocks) {
     SCOPED_TRACE(aName);
     ASSERT_TRUE(GameAssets::ReadBlockFile(aBroken, std::string("builddata/") + aName, &aShort, &anError))
         << anError;
