@@ -38,6 +38,7 @@
 #include "game/shell/Story.h"
 #include "game/shell/TitleScreen.h"
 #include "graphics/Image.h"
+#include "graphics/Particles.h"
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/TestTemp.h"
@@ -996,6 +997,51 @@ TEST_F(WaysOutChild, LeavesByTwoRequestsForTheRowsThatStartIt) {
   mData = std::getenv(k_dataVariable);
   setenv("XDG_DATA_HOME", mData.c_str(), 1);
   LeaveTwiceAndEnd(*aPlace, kTwoRequests[aRequests], mData + "/left.txt");
+}
+
+// The game's sound written by SDL's disk driver, as a sound card would play it.
+class WaysOutHeard : public WaysOutProgram {
+ protected:
+  void SetUp() override {
+    WaysOutProgram::SetUp();
+    if (IsSkipped()) return;
+    mHeard = mData + "/heard.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", mHeard.c_str(), 1);
+  }
+  std::string mHeard;
+};
+
+// The emitters at work, where and what they are.
+std::vector<std::string> Emitters() {
+  std::vector<std::string> aList;
+  for (const PARTICLE::ParticleSystem& e : PARTICLE::m_particleSystemArray)
+    if (e.m_type != 0)
+      aList.push_back(std::to_string(e.m_type) + "@" + std::to_string(e.m_x) + "," + std::to_string(e.m_y));
+  return aList;
+}
+
+// The window closed on a won chant's results at the start of their count, with reveals still to
+// award: the count is taken as the shutdown's first step, and nothing of it, nor the win's own
+// tune, is heard or drawn once the window has gone.
+TEST_F(WaysOutHeard, NothingIsHeardOrDrawnOnceTheWindowHasClosed) {
+  GoTo({"ChantWon", Where::kWon, 2, false, false, Resumes::kNextChapter});
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Popup()->m_resultState, 0u);
+  ASSERT_GT(Popup()->m_resultHintsLeft, 0);
+  const std::vector<std::string> anEmitters = Emitters();
+  ASSERT_TRUE(RequestClose());
+  ASSERT_TRUE(Until([&] { return mApp->mShutdown.load(); }));
+  // Taken: the next chapter is on.
+  EXPECT_EQ(mApp->getProfileData()->getLevelOn(), 3);
+  EXPECT_EQ(Emitters(), anEmitters);
+  // What the driver writes from here on, past what it had in hand when the window went.
+  const auto aClosed = fs::file_size(mHeard);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const std::string aHeard = TeskTest::ReadFile(mHeard);
+  const size_t aHandled = 64 * 1024;
+  ASSERT_GT(aHeard.size(), aClosed + aHandled) << "the disk driver wrote nothing more";
+  EXPECT_EQ(aHeard.find_first_not_of('\0', aClosed + aHandled), std::string::npos) << "heard after the close";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, WaysOutProgram, ::testing::ValuesIn(kPlaces),
