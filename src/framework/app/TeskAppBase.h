@@ -188,7 +188,8 @@ class TeskAppBase : public ButtonListener,
   // Virtual so that tests can stage display failures.
   virtual int InitDDInterface();
   // The per-user data folder (made when missing) and the preference store in it; when none can
-  // be made the run says so and keeps its preferences in memory. What dead writers left beside
+  // be made the run says so and keeps its preferences in memory, and when it cannot be written
+  // the run says so, reads it and writes nothing there. What dead writers left beside
   // the preferences and mDataFolderSaves is cleared here, before anything can end the run.
   void ChooseAppDataFolder();
   void LoadResourceManifest();
@@ -365,6 +366,8 @@ class TeskAppBase : public ButtonListener,
   bool mAlphaDisabled;
   MusicInterface* mMusicInterface;
   bool mReadFromRegistry;
+  // The data folder is there, but this run cannot write in it: read, never written.
+  bool mDataFolderReadOnly = false;
   std::string mProductVersion;
   Image* mCursorImages[13];
   // Sound, volume and URL state.
