@@ -2,7 +2,8 @@
 // generated asset set: the preferences, the profile and the level save in it are read and used,
 // the player continues their chapter and plays, leaves it twice through the menu and hears once
 // that their progress cannot be saved; afterwards every file of the folder is as it was, a
-// preferences file with a line that does not read included, and nothing was added to it.
+// preferences file with a line that does not read included, and nothing was added to it. A
+// profile file that does not read is refused there, and neither kept aside nor written over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -196,6 +197,20 @@ TEST_F(ReadOnlyDataFolderProgram, ThePlayerContinuesFromItsSavesAndIsToldOnceTha
             1u)
       << anErrors;
   EXPECT_EQ(FilesIn(aFolder), aBefore);
+
+  // A profile file that does not read: refused, it is neither kept aside nor written over.
+  ASSERT_TRUE(TeskTest::WriteFile(aFolder + "/profile.prof", "not a profile"));
+  const std::map<std::string, std::string> aRefused = FilesIn(aFolder);
+  {
+    TeskTest::ReadOnlyFolder aReadOnly(aFolder);
+    testing::internal::CaptureStderr();
+    GameApp* anApp = Boot();
+    EXPECT_EQ(anApp->getProfileData()->getTotalProfilesLoaded(), 0);
+    Quit(anApp);
+    anErrors = testing::internal::GetCapturedStderr();
+  }
+  EXPECT_NE(anErrors.find("profile.prof: refused"), std::string::npos) << anErrors;
+  EXPECT_EQ(FilesIn(aFolder), aRefused);
 }
 
 }  // namespace
