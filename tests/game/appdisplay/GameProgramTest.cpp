@@ -216,8 +216,9 @@ TEST_F(GameProgram, EachDamagedPreferencesFileIsKeptAsideUnderANameOfItsOwn) {
 }
 
 // A preferences file whose numbers are outside their fields' ranges, PreferredX the largest
-// integer among them, with the window asked for: the game starts on its defaults (the window
-// centred), says which values it did not take, and its shutdown writes its own values over them.
+// integer among them, with the window asked for: the game starts on its defaults, its window
+// placed and centred on the display by the windowed display, says which values it did not take,
+// and its shutdown writes its own values over them.
 TEST_F(GameProgram, PreferencesOutsideTheirRangesStartTheGameOnItsDefaultsAndAreWrittenOver) {
   if (!HasGameBinary()) GTEST_SKIP() << "no game binary";
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
