@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/WindowMessages.h"
 #include "core/Buffer.h"
 #include "core/Common.h"
 #include "core/CritSect.h"
 #include "core/Ratio.h"
 #include "core/Registry.h"
 #include "core/RegistryDemoHooks.h"
-#include "app/WindowMessages.h"
 #include "graphics/ImageRegistry.h"
 #include "graphics/SharedImage.h"
 #include "graphics/SharedImageRef.h"
@@ -128,8 +128,8 @@ class TeskAppBase : public ButtonListener,
   // Decodes the file (or takes the decoded image) into a new image of the display.
   virtual DDImage* GetImage(ImageLib::Image* theImage, bool commitBits = true);
   DDImage* GetImage(const std::string& theFileName, bool commitBits = true) override;
-  SharedImageRef GetSharedImage(const std::string& theFileName, bool& is8Bit, const std::string& theVariant = "",
-                                bool* isNew = nullptr) override;
+  SharedImageRef GetSharedImage(const std::string& theFileName, bool& is8Bit,
+                                const std::string& theVariant = "", bool* isNew = nullptr) override;
   virtual void SwitchScreenMode();
   virtual void SwitchScreenMode(bool wantWindowed);
   virtual void SwitchScreenMode(bool wantWindowed, bool is3D, bool force = false);
@@ -188,7 +188,8 @@ class TeskAppBase : public ButtonListener,
   // Virtual so that tests can stage display failures.
   virtual int InitDDInterface();
   // The per-user data folder (made when missing) and the preference store in it; when none can
-  // be made the run says so and keeps its preferences in memory. What dead writers left beside
+  // be made the run says so and keeps its preferences in memory, and when it cannot be written
+  // the run says so, reads it and writes nothing there. What dead writers left beside
   // the preferences and mDataFolderSaves is cleared here, before anything can end the run.
   void ChooseAppDataFolder();
   void LoadResourceManifest();
@@ -246,6 +247,7 @@ class TeskAppBase : public ButtonListener,
   bool RegistryRead(const std::string& theValueName, uint32_t* theType, uint8_t* theValue,
                     uint32_t* theLength);
   bool RegistryReadInteger(const std::string& theValueName, int* theValue);
+  bool RegistryReadIntegerInRange(const std::string& theValueName, int theMin, int theMax, int* theValue);
   bool RegistryReadBoolean(const std::string& theValueName, bool* theValue);
   bool RegistryWrite(const std::string& theValueName, uint32_t theType, const uint8_t* theValue,
                      uint32_t theLength);
@@ -367,6 +369,8 @@ class TeskAppBase : public ButtonListener,
   bool mAlphaDisabled;
   MusicInterface* mMusicInterface;
   bool mReadFromRegistry;
+  // The data folder is there, but this run cannot write in it: read, never written.
+  bool mDataFolderReadOnly = false;
   std::string mProductVersion;
   Image* mCursorImages[13];
   // Sound, volume and URL state.

@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/MacUtils.h"
 #include "app/TeskAppBase.h"
+#include "core/MacUtils.h"
 #include "platform/carbon/CarbonScrap.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundInstance.h"
 #include "sound/SoundManager.h"
 
 namespace Tesk {
+
+namespace {
+
+// A window position the window system can hold (X11 keeps 16-bit coordinates, as the window
+// bounds do); making the window keeps it inside the main display from there. -1 is "centred".
+constexpr int k_minWindowCoordinate = -32768;
+constexpr int k_maxWindowCoordinate = 32767;
+
+}  // namespace
 
 void TeskAppBase::PlaySample(int theSoundNum) {
   if (mSoundManager == nullptr) return;
@@ -119,6 +128,10 @@ bool TeskAppBase::RegistryRead(const std::string& theValueName, uint32_t* theTyp
 bool TeskAppBase::RegistryReadInteger(const std::string& theValueName, int* theValue) {
   return mRegistry.RegistryReadInteger(theValueName, theValue);
 }
+bool TeskAppBase::RegistryReadIntegerInRange(const std::string& theValueName, int theMin, int theMax,
+                                             int* theValue) {
+  return mRegistry.RegistryReadIntegerInRange(theValueName, theMin, theMax, theValue);
+}
 bool TeskAppBase::RegistryReadBoolean(const std::string& theValueName, bool* theValue) {
   return mRegistry.RegistryReadBoolean(theValueName, theValue);
 }
@@ -155,17 +168,21 @@ void TeskAppBase::ReadFromRegistry() {
   mReadFromRegistry = true;
   mRegKey = TeskStringToString(GetString("RegistryKey", StringToTeskString(mRegKey)));
   if (!mRegKey.empty()) {
+    // A damaged or hand-edited file must not reach the window placement's arithmetic, turn into
+    // out-of-range volumes or a mute that never lifts: a number outside its field's range leaves
+    // the field at its default, and shutdown writes the run's value over it.
     int aValue = 0;
-    // A damaged file must not turn into out-of-range volumes or a mute that never lifts.
-    if (RegistryReadInteger("MusicVolume", &aValue)) mMusicVolume = std::clamp(aValue, 0, 100) / 100.0;
-    if (RegistryReadInteger("SfxVolume", &aValue)) mSfxVolume = std::clamp(aValue, 0, 100) / 100.0;
-    if (RegistryReadInteger("Muted", &aValue)) mMuteCount = std::clamp(aValue, 0, 1);
-    if (RegistryReadInteger("ScreenMode", &aValue)) mIsWindowed = aValue == 0;
-    if (RegistryReadInteger("PreferredX", &aValue)) mPreferredX = aValue;
-    if (RegistryReadInteger("PreferredY", &aValue)) mPreferredY = aValue;
-    if (RegistryReadInteger("CustomCursors", &aValue)) EnableCustomCursors(aValue != 0);
+    if (RegistryReadIntegerInRange("MusicVolume", 0, 100, &aValue)) mMusicVolume = aValue / 100.0;
+    if (RegistryReadIntegerInRange("SfxVolume", 0, 100, &aValue)) mSfxVolume = aValue / 100.0;
+    if (RegistryReadIntegerInRange("Muted", 0, 1, &aValue)) mMuteCount = aValue;
+    if (RegistryReadIntegerInRange("ScreenMode", 0, 1, &aValue)) mIsWindowed = aValue == 0;
+    if (RegistryReadIntegerInRange("PreferredX", k_minWindowCoordinate, k_maxWindowCoordinate, &aValue))
+      mPreferredX = aValue;
+    if (RegistryReadIntegerInRange("PreferredY", k_minWindowCoordinate, k_maxWindowCoordinate, &aValue))
+      mPreferredY = aValue;
+    if (RegistryReadIntegerInRange("CustomCursors", 0, 1, &aValue)) EnableCustomCursors(aValue != 0);
     RegistryReadBoolean("WaitForVSync", &mWaitForVSync);
-    if (RegistryReadInteger("InProgress", &aValue)) mLastShutdownWasGraceful = aValue == 0;
+    if (RegistryReadIntegerInRange("InProgress", 0, 1, &aValue)) mLastShutdownWasGraceful = aValue == 0;
   }
   if (!mIsScreenSaver) RegistryWriteInteger("InProgress", 1);
 }

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/MTRand.h"
-#include "core/MacUtils.h"
-#include "core/UserFile.h"
 #include "app/MacWindowProc.h"
 #include "app/TeskAppBase.h"
 #include "app/TeskAppBaseShared.h"
+#include "core/MTRand.h"
+#include "core/MacUtils.h"
+#include "core/UserFile.h"
 #include "display/DDInterface.h"
 #include "display/DIRECTDRAW2.h"
 #include "platform/carbon/AppleEvents.h"
@@ -22,6 +22,7 @@
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "platform/corefoundation/CFBundle.h"
 #include "platform/corefoundation/CFPreferences.h"
+#include "platform/corefoundation/PreferencesFile.h"
 #include "platform/coregraphics/CoreGraphics.h"
 #include "platform/files/FileManager.h"
 #include "platform/mp/Multiprocessing.h"
@@ -142,11 +143,13 @@ void TeskAppBase::Init() {
 void TeskAppBase::ChooseAppDataFolder() {
   FSRef aSupport;
   std::string aFolder;
+  mDataFolderReadOnly = false;
   if (FSFindApplicationSupportFolder(true, &aSupport) == noErr && !aSupport.mPath.empty()) {
     aFolder = aSupport.mPath + "/" + mCompanyName + "/" + mProductName + "/";
     MkDir(aFolder);
     struct stat anInfo;
-    if (stat(aFolder.c_str(), &anInfo) != 0 || !S_ISDIR(anInfo.st_mode) || access(aFolder.c_str(), W_OK) != 0) {
+    if (stat(aFolder.c_str(), &anInfo) != 0 || !S_ISDIR(anInfo.st_mode) ||
+        access(aFolder.c_str(), R_OK | X_OK) != 0) {
       aFolder.clear();
     }
   }
@@ -163,7 +166,17 @@ void TeskAppBase::ChooseAppDataFolder() {
   }
   SetAppDataFolder(aFolder);
   const std::string aPreferences = GetAppDataFolder() + "Preferences.txt";
-  CFPreferencesSetStorePath(aPreferences);
+  // A folder this run cannot write still holds the player's preferences, profiles and saves: they
+  // are read and played, and nothing of the run is written over them.
+  mDataFolderReadOnly = !PreferencesFile::CanWriteBeside(aPreferences);
+  CFPreferencesSetStorePath(aPreferences, mDataFolderReadOnly);
+  if (mDataFolderReadOnly) {
+    std::fprintf(stderr,
+                 "%s: the data folder %s cannot be written; its preferences, profiles and saves are read, "
+                 "but nothing of this run will be saved\n",
+                 mProductName.c_str(), GetAppDataFolder().c_str());
+    return;
+  }
   // A writer killed mid-write leaves its temporary file. Every run clears them, whether or not it
   // writes that file itself, and here, before a demo that cannot be read or a folder that cannot
   // be worked in ends it.

@@ -1,5 +1,6 @@
 #include "core/Registry.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -109,9 +110,22 @@ bool Registry::RegistryReadInteger(const std::string& theValueName, int* theValu
   return true;
 }
 
+bool Registry::RegistryReadIntegerInRange(const std::string& theValueName, int theMin, int theMax,
+                                          int* theValue) {
+  int aValue = 0;
+  if (!RegistryReadInteger(theValueName, &aValue)) return false;
+  if (aValue < theMin || aValue > theMax) {
+    std::fprintf(stderr, "preferences: %s is %d, outside %d to %d; its default is used\n",
+                 theValueName.c_str(), aValue, theMin, theMax);
+    return false;
+  }
+  *theValue = aValue;
+  return true;
+}
+
 bool Registry::RegistryReadBoolean(const std::string& theValueName, bool* theValue) {
   int anInteger = 0;
-  if (!RegistryReadInteger(theValueName, &anInteger)) return false;
+  if (!RegistryReadIntegerInRange(theValueName, 0, 1, &anInteger)) return false;
   *theValue = anInteger != 0;
   return true;
 }

@@ -35,6 +35,10 @@ class Registry {
   bool RegistryRead(const std::string& theValueName, uint32_t* theType, uint8_t* theValue,
                     uint32_t* theLength);
   bool RegistryReadInteger(const std::string& theValueName, int* theValue);
+  // An integer from theMin to theMax. One outside is named on standard error and reads as not
+  // there, so the field it is for keeps its default.
+  bool RegistryReadIntegerInRange(const std::string& theValueName, int theMin, int theMax, int* theValue);
+  // Stored as 0 or 1; any other number reads as not there.
   bool RegistryReadBoolean(const std::string& theValueName, bool* theValue);
 
   // False when the value could not be stored.

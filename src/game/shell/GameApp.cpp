@@ -373,13 +373,21 @@ bool GameApp::saveGame(bool inMiniGame, bool tellPlayer) {
 }
 
 void GameApp::tellSaveFailed() {
-  if (GetAppDataFolder().empty()) {
-    if (m_toldNoDataFolder) return;
-    m_toldNoDataFolder = true;
-    MsgBox(GetString("SAVE_NO_FOLDER",
-                     L"Your progress cannot be saved: no folder for the players' files could be made "
-                     L"(set XDG_DATA_HOME or HOME)."),
-           GetString("SAVE_FAILED_TITLE", L"Not saved"), MB_OK | MB_ICONEXCLAMATION);
+  // No save of the run can be written: the player hears it once, not at every save.
+  if (GetAppDataFolder().empty() || mDataFolderReadOnly) {
+    if (m_toldCannotSave) return;
+    m_toldCannotSave = true;
+    const TeskString aText =
+        mDataFolderReadOnly ? GetString("SAVE_READ_ONLY_FOLDER",
+                                        L"Your progress cannot be saved: the folder for the players' "
+                                        L"files, ") +
+                                  StringToTeskString(GetAppDataFolder()) +
+                                  GetString("SAVE_READ_ONLY_FOLDER_END",
+                                            L", cannot be written. What was saved before is kept.")
+                            : GetString("SAVE_NO_FOLDER",
+                                        L"Your progress cannot be saved: no folder for the players' files "
+                                        L"could be made (set XDG_DATA_HOME or HOME).");
+    MsgBox(aText, GetString("SAVE_FAILED_TITLE", L"Not saved"), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   MsgBox(GetString("SAVE_FAILED", L"Your progress could not be saved in ") +

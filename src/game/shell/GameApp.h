@@ -195,8 +195,9 @@ class GameApp : public TeskAppBase {
   std::atomic<bool> m_mainWalkFailed;
   uint32_t m_runMillis;
   uint32_t m_runStartTick;
-  // With no data folder no save of the run can be written: the player hears it once.
-  bool m_toldNoDataFolder = false;
+  // With no data folder, or one this run cannot write, no save of the run can be written: the
+  // player hears it once.
+  bool m_toldCannotSave = false;
   // The shutdown has kept what the player did.
   bool m_savedOnLeaving = false;
   // What is wrong with the string table read at construction; empty when it is whole.

@@ -19,6 +19,7 @@ struct PreferencesState {
   // The file had lines that did not read: keep a copy before replacing it.
   bool mKeepCorruptCopy = false;
   bool mInMemory = false;
+  bool mReadOnly = false;
   PreferencesFile::Store mStore;
 };
 
@@ -79,6 +80,8 @@ bool CFPreferencesAppSynchronize() {
   PreferencesState& aState = State();
   std::lock_guard<std::mutex> aGuard(aState.mMutex);
   if (aState.mInMemory) return false;
+  // What was set stays in memory; the file, a refused one too, is left as it is.
+  if (aState.mReadOnly) return !aState.mDirty;
   if (!aState.mDirty) {
     // Nothing of ours to write: pick up what others wrote.
     aState.mLoaded = false;
@@ -120,11 +123,12 @@ std::string CFPreferencesStorePath() {
   return PathLocked(aState);
 }
 
-void CFPreferencesSetStorePath(const std::string& thePath) {
+void CFPreferencesSetStorePath(const std::string& thePath, bool isReadOnly) {
   PreferencesState& aState = State();
   std::lock_guard<std::mutex> aGuard(aState.mMutex);
   aState.mPath = thePath;
   aState.mInMemory = false;
+  aState.mReadOnly = isReadOnly;
   aState.mLoaded = false;
   aState.mDirty = false;
   aState.mKeepCorruptCopy = false;
@@ -136,6 +140,7 @@ void CFPreferencesKeepInMemory() {
   std::lock_guard<std::mutex> aGuard(aState.mMutex);
   aState.mPath.clear();
   aState.mInMemory = true;
+  aState.mReadOnly = false;
   aState.mLoaded = true;
   aState.mDirty = false;
   aState.mKeepCorruptCopy = false;

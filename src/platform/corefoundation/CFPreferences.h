@@ -22,8 +22,10 @@ bool CFPreferencesAppSynchronize();
 // The file in use. By default "Preferences.txt" in a "Tesk" folder of the
 // per-user data folder; start-up points it into the application's data folder.
 std::string CFPreferencesStorePath();
-// Also drops what was read from the previous file.
-void CFPreferencesSetStorePath(const std::string& thePath);
+// Also drops what was read from the previous file. A read-only store reads the file and never
+// writes it: values set live in memory for the run, and synchronising answers false. For a data
+// folder that cannot be written, whose file (refused or not) stays as it is.
+void CFPreferencesSetStorePath(const std::string& thePath, bool isReadOnly = false);
 
 // No file at all: values live in memory for the run, and synchronising writes nothing (and
 // answers false). For a run with no per-user folder to keep them in; a store path ends it.

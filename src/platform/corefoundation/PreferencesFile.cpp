@@ -315,6 +315,16 @@ bool PreferencesFile::WriteAtomically(const std::string& thePath, const std::str
   return true;
 }
 
+bool PreferencesFile::CanWriteBeside(const std::string& thePath) {
+  // The writer's own name: a probe left by a process killed here is swept as a dead writer's.
+  const std::string aTemp = thePath + ".tmp" + std::to_string(getpid());
+  const int aFile = open(aTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (aFile < 0) return false;
+  close(aFile);
+  unlink(aTemp.c_str());
+  return true;
+}
+
 void PreferencesFile::RemoveDeadWritersFiles(const std::string& thePath) {
   RemoveDeadWritersFilesIn(FolderOf(thePath), thePath.substr(thePath.rfind('/') + 1) + ".tmp");
 }

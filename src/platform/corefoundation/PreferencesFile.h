@@ -26,6 +26,10 @@ class PreferencesFile {
   // over thePath, so a crash leaves either the old or the new file whole.
   // Creates the folder when missing. False (and thePath untouched) on failure.
   static bool WriteAtomically(const std::string& thePath, const std::string& theBytes);
+  // Whether a writer of thePath could work: its temporary file is made beside thePath and
+  // removed at once. Only a real try tells: root is allowed everything by access(), yet not a
+  // write on a read-only mount or where it lacks the override.
+  static bool CanWriteBeside(const std::string& thePath);
   // Removes the temporary files that writers of thePath killed before their rename left beside
   // it; a live writer's file stays. WriteAtomically does this at a file's first write in the
   // process; a file that a run only reads is swept through this.

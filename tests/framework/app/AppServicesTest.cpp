@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -434,16 +436,50 @@ TEST_F(AppServices, WhatShutdownWritesTheNextStartReads) {
   EXPECT_FALSE(aThird.mLastShutdownWasGraceful);
 }
 
-TEST_F(AppServices, OutOfRangeStoredValuesAreClamped) {
-  CFPreferencesSetStorePath(TeskTest::MakeTempDir("prefs_clamp") + "/Preferences.txt");
-  PrefsApp anApp;
-  anApp.RegistryWriteInteger("MusicVolume", 250);
-  anApp.RegistryWriteInteger("SfxVolume", -40);
-  anApp.RegistryWriteInteger("Muted", 9);
-  anApp.ReadFromRegistry();
-  EXPECT_EQ(anApp.mMusicVolume, 1.0);
-  EXPECT_EQ(anApp.mSfxVolume, 0.0);
-  EXPECT_EQ(anApp.mMuteCount, 1);
+// Every number the framework keeps, just inside and just outside its range and at the ends of
+// the integers: one inside is taken, one outside leaves the field at its default, and shutdown
+// writes the run's value in its place.
+TEST_F(AppServices, AStoredNumberOutsideItsRangeLeavesTheFieldAtItsDefaultAndIsNotWrittenBack) {
+  struct Field {
+    const char* mName;
+    int mMin, mMax;
+    int (*mValue)(const PrefsApp&);  // the field as the file stores it
+  };
+  const Field kFields[] = {
+      {"MusicVolume", 0, 100,
+       [](const PrefsApp& a) { return static_cast<int>(std::lround(a.mMusicVolume * 100)); }},
+      {"SfxVolume", 0, 100,
+       [](const PrefsApp& a) { return static_cast<int>(std::lround(a.mSfxVolume * 100)); }},
+      {"Muted", 0, 1, [](const PrefsApp& a) { return static_cast<int>(a.mMuteCount); }},
+      {"ScreenMode", 0, 1, [](const PrefsApp& a) { return a.mIsWindowed ? 0 : 1; }},
+      {"PreferredX", -32768, 32767, [](const PrefsApp& a) { return static_cast<int>(a.mPreferredX); }},
+      {"PreferredY", -32768, 32767, [](const PrefsApp& a) { return static_cast<int>(a.mPreferredY); }},
+      {"CustomCursors", 0, 1, [](const PrefsApp& a) { return a.mCustomCursorsEnabled ? 1 : 0; }},
+      {"WaitForVSync", 0, 1, [](const PrefsApp& a) { return a.mWaitForVSync ? 1 : 0; }},
+      {"InProgress", 0, 1, [](const PrefsApp& a) { return a.mLastShutdownWasGraceful ? 0 : 1; }},
+  };
+  for (const Field& f : kFields) {
+    for (const int32_t aStored : {INT32_MIN, f.mMin - 1, f.mMin, f.mMax, f.mMax + 1, INT32_MAX}) {
+      SCOPED_TRACE(std::string(f.mName) + " " + std::to_string(aStored));
+      CFPreferencesSetStorePath(TeskTest::MakeTempDir("prefs_range") + "/Preferences.txt");
+      const bool isInside = aStored >= f.mMin && aStored <= f.mMax;
+      int aRunsValue = 0;
+      {
+        PrefsApp anApp;
+        const int aDefault = f.mValue(anApp);
+        ASSERT_TRUE(anApp.RegistryWriteInteger(f.mName, aStored));
+        anApp.ReadFromRegistry();
+        EXPECT_EQ(f.mValue(anApp), isInside ? aStored : aDefault);
+        // A run that ends as it should says so.
+        aRunsValue = std::string(f.mName) == "InProgress" ? 0 : f.mValue(anApp);
+        anApp.Shutdown();
+      }
+      PrefsApp aReader;
+      int aWritten = 0;
+      EXPECT_TRUE(aReader.RegistryReadInteger(f.mName, &aWritten));
+      EXPECT_EQ(aWritten, aRunsValue);
+    }
+  }
 }
 
 }  // namespace

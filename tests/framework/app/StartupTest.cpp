@@ -10,15 +10,15 @@
 #include <thread>
 #include <vector>
 
-#include "core/MacUtils.h"
 #include "app/TeskAppBase.h"
+#include "core/MacUtils.h"
+#include "core/UserFile.h"
 #include "display/DDInterface.h"
 #include "platform/alerts/StandardAlert.h"
 #include "platform/alerts/backend/ScriptedAlertBackend.h"
 #include "platform/carbon/CarbonWindows.h"
-#include "platform/coregraphics/CoreGraphics.h"
 #include "platform/corefoundation/CFPreferences.h"
-#include "core/UserFile.h"
+#include "platform/coregraphics/CoreGraphics.h"
 #include "sound/MusicInterface.h"
 #include "support/ScriptedCarbon.h"
 #include "support/TestTemp.h"
@@ -201,7 +201,8 @@ TEST_F(Startup, WithoutAUserDataFolderTheRunSaysSoAndWritesNothing) {
   EXPECT_FALSE(aWrote);
   EXPECT_FALSE(aSavedUserFile);
   // Nothing in the working folder either.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(aScratch), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(aScratch), std::filesystem::directory_iterator()), 1);
   CFPreferencesSetStorePath(TeskTest::MakeTempDir("startup_prefs") + "/Preferences.txt");
 }
 
@@ -235,7 +236,11 @@ TEST_F(Startup, TheWindowIsCentredOrKeptInsideTheDisplay) {
     int left, top;
   };
   // 1024 x 768 display, 800 x 600 window: centred is (112, trunc(0.382 x 168) = 64).
-  const Case kCases[] = {{-1, -1, 112, 64}, {2, 30, 4, 30}, {300, 200, 220, 164}, {100, 100, 100, 100}};
+  const Case kCases[] = {
+      {-1, -1, 112, 64},        {2, 30, 4, 30},         {300, 200, 220, 164},
+      {100, 100, 100, 100},     {-32768, -32768, 4, 4},  // the ends of the range the preferences give
+      {32767, 32767, 220, 164},
+  };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.preferredX);
     StartupApp anApp;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "core/Registry.h"
 #include "platform/corefoundation/CFPreferences.h"
@@ -174,6 +175,30 @@ TEST_F(RegistryTest, AnUnwritableStoreReportsFailure) {
   int aValue = 7;
   EXPECT_FALSE(mRegistry.RegistryReadInteger("MusicVolume", &aValue));  // nothing kept that is not stored
   EXPECT_EQ(aValue, 7);
+}
+
+// A read-only store (a data folder the run cannot write): the file is read, a value set is kept
+// for the run but its write fails, and the file, refused lines and all, is never touched.
+TEST_F(RegistryTest, AReadOnlyStoreReadsTheFileKeepsWritesForTheRunAndNeverWritesIt) {
+  std::filesystem::create_directories(mFolder + "/data");
+  const std::string aRefused =
+      "# Tesk preferences 2\n"
+      "SOFTWARE\\VespersCodexGloamHollow\tMusicVolume\t4B000000\n"
+      "garbage without tabs\n"
+      "# end\n";
+  ASSERT_TRUE(TeskTest::WriteFile(mPath, aRefused));
+  CFPreferencesSetStorePath(mPath, true);
+  int aValue = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(mRegistry.RegistryReadInteger("MusicVolume", &aValue));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(aValue, 75);
+  EXPECT_FALSE(mRegistry.RegistryWriteInteger("MusicVolume", 20));
+  EXPECT_FALSE(mRegistry.RegistryWriteInteger("Muted", 1));
+  EXPECT_TRUE(mRegistry.RegistryReadInteger("MusicVolume", &aValue));
+  EXPECT_EQ(aValue, 20);
+  EXPECT_EQ(TeskTest::ReadFile(mPath), aRefused);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder + "/data"), {}), 1);
 }
 
 TEST_F(RegistryTest, ACorruptFileKeepsItsGoodLinesAndACopyBeforeItIsReplaced) {

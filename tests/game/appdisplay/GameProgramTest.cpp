@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "GameScript.h"
 #include "ProgramRig.h"
 #include "display/DDInterface.h"
 #include "framework/appdisplay/XScreen.h"
@@ -27,6 +30,7 @@
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/carbonwindow/CarbonWindow.h"
+#include "platform/corefoundation/PreferencesFile.h"
 #include "resources/ResourceManager.h"
 #include "support/TestTemp.h"
 #include "widgets/WidgetManager.h"
@@ -209,6 +213,80 @@ TEST_F(GameProgram, EachDamagedPreferencesFileIsKeptAsideUnderANameOfItsOwn) {
   EXPECT_EQ(TeskTest::ReadFile(mDataFolder + "Preferences.txt.corrupt1"), kDamaged[0]);
   EXPECT_EQ(TeskTest::ReadFile(mDataFolder + "Preferences.txt.corrupt2"), kDamaged[1]);
   EXPECT_FALSE(fs::exists(mDataFolder + "Preferences.txt.corrupt"));
+}
+
+// A preferences file whose numbers are outside their fields' ranges, PreferredX the largest
+// integer among them, with the window asked for: the game starts on its defaults, its window
+// placed and centred on the display by the windowed display, says which values it did not take,
+// and its shutdown writes its own values over them.
+TEST_F(GameProgram, PreferencesOutsideTheirRangesStartTheGameOnItsDefaultsAndAreWrittenOver) {
+  if (!HasGameBinary()) GTEST_SKIP() << "no game binary";
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  const std::string kKey = "SOFTWARE\\VespersCodexGloamHollow";
+  auto Bytes = [](int32_t theValue) {
+    const uint32_t u = static_cast<uint32_t>(theValue);
+    return std::vector<uint8_t>{static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
+                                static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+  };
+  struct Value {
+    const char* mName;
+    int32_t mStored;
+    int32_t mWritten;  // what the run writes: the game's default, or the run's own value
+  };
+  const Value kValues[] = {
+      {"ScreenMode", 0, 0},  // in its range: the window, whose place is worked out from the two below
+      {"PreferredX", INT32_MAX, -1},
+      {"PreferredY", INT32_MIN, -1},
+      {"MusicVolume", 101, 40},
+      {"SfxVolume", -1, 35},
+      {"Muted", 2, 0},
+      {"CustomCursors", 2, 0},
+      {"WaitForVSync", 2, 0},
+      {"InProgress", 2, 0},
+      {"isUsingCustomCursor", 2, 1},
+  };
+  PreferencesFile::Store aStore;
+  for (const Value& v : kValues) aStore[kKey][v.mName] = Bytes(v.mStored);
+  fs::create_directories(mDataFolder);
+  ASSERT_TRUE(TeskTest::WriteFile(mDataFolder + "Preferences.txt", PreferencesFile::Format(aStore)));
+
+  // The display's size and the window's place while the game runs its three seconds.
+  const ProgramTest::ScriptRun aRun = ProgramTest::RunGameScript(
+      TeskTest::MakeTempDir("program-prefs-range"),
+      "TESK_RESOURCES_DIR='" + ResourcesDir() + "' TESK_RUN_SECONDS=3",
+      "timeout 60 \"$GAME\" &\n"
+      "aGame=$!\n"
+      "aWindow=$(timeout 20 xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
+      "echo \"display $(xdotool getdisplaygeometry)\" >&2\n"
+      "[ -n \"$aWindow\" ] && xdotool getwindowgeometry --shell $aWindow | sed 's/^/window /' >&2\n"
+      "wait $aGame\n");
+  EXPECT_EQ(aRun.mStatus, 0) << aRun.mErrors;
+  EXPECT_NE(aRun.mErrors.find("PreferredX is 2147483647, outside -32768 to 32767"), std::string::npos)
+      << aRun.mErrors;
+  int aDisplayWidth = 0, aDisplayHeight = 0, aLeft = -1, aTop = -1;
+  const size_t aDisplay = aRun.mErrors.find("display ");
+  const size_t aX = aRun.mErrors.find("window X=");
+  const size_t aY = aRun.mErrors.find("window Y=");
+  ASSERT_TRUE(aDisplay != std::string::npos && aX != std::string::npos && aY != std::string::npos)
+      << aRun.mErrors;
+  std::sscanf(aRun.mErrors.c_str() + aDisplay, "display %d %d", &aDisplayWidth, &aDisplayHeight);
+  std::sscanf(aRun.mErrors.c_str() + aX, "window X=%d", &aLeft);
+  std::sscanf(aRun.mErrors.c_str() + aY, "window Y=%d", &aTop);
+  EXPECT_EQ(aLeft, (aDisplayWidth - 800) / 2);
+
+  PreferencesFile::Store aWritten;
+  std::string anError;
+  ASSERT_TRUE(PreferencesFile::Read(mDataFolder + "Preferences.txt", &aWritten, &anError)) << anError;
+  // A window that the window system reports moved is remembered where it was put.
+  const bool isMoved =
+      aWritten[kKey]["PreferredX"] == Bytes(aLeft) && aWritten[kKey]["PreferredY"] == Bytes(aTop);
+  for (const Value& v : kValues) {
+    SCOPED_TRACE(v.mName);
+    int32_t anExpected = v.mWritten;
+    if (isMoved && std::string(v.mName) == "PreferredX") anExpected = aLeft;
+    if (isMoved && std::string(v.mName) == "PreferredY") anExpected = aTop;
+    EXPECT_EQ(aWritten[kKey][v.mName], Bytes(anExpected));
+  }
 }
 
 // theCount small images as one block.

@@ -113,6 +113,32 @@ class ProgramRig : public ::testing::Test {
     return theDone();
   }
 
+  // A left click through theApp's widget manager, as the window's events give it.
+  void ClickAt(Tesk::GameApp* theApp, int x, int y) {
+    Tesk::WidgetManager* w = theApp->mWidgetManager;
+    w->MouseMove(x, y);
+    theApp->UpdateApp();
+    w->MouseDown(x, y, 1);
+    w->MouseUp(x, y, 1);
+    theApp->UpdateApp();
+  }
+  // A click where the widget manager gives the pointer to theWidget, once no fade holds it.
+  void Click(Tesk::GameApp* theApp, Tesk::Widget* theWidget) {
+    ASSERT_NE(theWidget, nullptr);
+    ASSERT_TRUE(StepUntil(theApp, [] { return !Tesk::GameApp::isInFade(); }));
+    ASSERT_TRUE(theApp->mWidgetManager->HasWidget(theWidget) && theWidget->mVisible && !theWidget->mDisabled);
+    const Tesk::TRect<int> r = theWidget->GetInsetRect();
+    for (int dy = 0; dy < r.mHeight; dy += 2)
+      for (int dx = 0; dx < r.mWidth; dx += 2) {
+        const int x = r.mX + (r.mWidth / 2 + dx) % r.mWidth, y = r.mY + (r.mHeight / 2 + dy) % r.mHeight;
+        int wx = 0, wy = 0;
+        if (theApp->mWidgetManager->GetWidgetAt(x, y, &wx, &wy) != theWidget) continue;
+        ClickAt(theApp, x, y);
+        return;
+      }
+    FAIL() << "no point of the widget takes the pointer";
+  }
+
   // The game started as the program starts it, in a window, for a profile without help boxes on
   // chapter theLevel, which is loaded with both random generators seeded by theSeed.
   Tesk::GameApp* StartGameOnChapter(int theLevel, uint32_t theSeed) {
