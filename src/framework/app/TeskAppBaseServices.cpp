@@ -1,6 +1,7 @@
 // Sounds, volumes and muting, the clipboard, opening URLs, and the preferences the framework
 // keeps for itself.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/TeskAppBase.h"
@@ -153,8 +154,10 @@ void TeskAppBase::RegistryEraseValue(const TeskString& theValueName) {
 }
 
 void TeskAppBase::WriteToRegistry() {
-  RegistryWriteInteger("MusicVolume", static_cast<int>(mMusicVolume * 100));
-  RegistryWriteInteger("SfxVolume", static_cast<int>(mSfxVolume * 100));
+  // Rounded: a stored 29 reads as 0.29, whose hundredfold is 28.999..., and a truncated write
+  // would lower the player's volume by one at every run.
+  RegistryWriteInteger("MusicVolume", static_cast<int>(std::lround(mMusicVolume * 100)));
+  RegistryWriteInteger("SfxVolume", static_cast<int>(std::lround(mSfxVolume * 100)));
   RegistryWriteInteger("Muted", mMuteCount - mAutoMuteCount >= 1 ? 1 : 0);
   RegistryWriteInteger("ScreenMode", mIsWindowed ? 0 : 1);
   RegistryWriteInteger("PreferredX", mPreferredX);

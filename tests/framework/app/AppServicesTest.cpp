@@ -404,6 +404,28 @@ TEST_F(AppServices, AFirstStartKeepsTheDefaultsAndMarksTheRunInProgress) {
   EXPECT_EQ(anInProgress, 1);
 }
 
+// A stored volume comes back as it was, run after run: 29 read is 0.29, whose hundredfold is
+// 28.999..., which a truncating write would store as 28.
+TEST_F(AppServices, EveryStoredVolumeIsWrittenBackAsItWasRead) {
+  CFPreferencesSetStorePath(TeskTest::MakeTempDir("prefs_volumes") + "/Preferences.txt");
+  for (int aStored = 0; aStored <= 100; ++aStored) {
+    SCOPED_TRACE(aStored);
+    {
+      PrefsApp anApp;
+      ASSERT_TRUE(anApp.RegistryWriteInteger("MusicVolume", aStored));
+      ASSERT_TRUE(anApp.RegistryWriteInteger("SfxVolume", aStored));
+    }
+    PrefsApp anApp;
+    anApp.ReadFromRegistry();
+    anApp.Shutdown();
+    int aMusic = -1, aSfx = -1;
+    EXPECT_TRUE(anApp.RegistryReadInteger("MusicVolume", &aMusic));
+    EXPECT_TRUE(anApp.RegistryReadInteger("SfxVolume", &aSfx));
+    EXPECT_EQ(aMusic, aStored);
+    EXPECT_EQ(aSfx, aStored);
+  }
+}
+
 TEST_F(AppServices, WhatShutdownWritesTheNextStartReads) {
   CFPreferencesSetStorePath(TeskTest::MakeTempDir("prefs_round") + "/Preferences.txt");
   {
