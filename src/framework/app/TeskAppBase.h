@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/WindowMessages.h"
 #include "core/Buffer.h"
 #include "core/Common.h"
 #include "core/CritSect.h"
 #include "core/Ratio.h"
 #include "core/Registry.h"
 #include "core/RegistryDemoHooks.h"
-#include "app/WindowMessages.h"
 #include "graphics/ImageRegistry.h"
 #include "graphics/SharedImage.h"
 #include "graphics/SharedImageRef.h"
@@ -128,8 +128,8 @@ class TeskAppBase : public ButtonListener,
   // Decodes the file (or takes the decoded image) into a new image of the display.
   virtual DDImage* GetImage(ImageLib::Image* theImage, bool commitBits = true);
   DDImage* GetImage(const std::string& theFileName, bool commitBits = true) override;
-  SharedImageRef GetSharedImage(const std::string& theFileName, bool& is8Bit, const std::string& theVariant = "",
-                                bool* isNew = nullptr) override;
+  SharedImageRef GetSharedImage(const std::string& theFileName, bool& is8Bit,
+                                const std::string& theVariant = "", bool* isNew = nullptr) override;
   virtual void SwitchScreenMode();
   virtual void SwitchScreenMode(bool wantWindowed);
   virtual void SwitchScreenMode(bool wantWindowed, bool is3D, bool force = false);
@@ -280,8 +280,11 @@ class TeskAppBase : public ButtonListener,
   void DemoShutdown();
   void WriteDemoBuffer();
   bool ReadDemoBuffer(std::string& theError);
-  // Tells standard error how far a played demo went (updates and commands against the file's).
+  // Tells standard error how far a played demo went (updates and commands against the file's),
+  // where a replay left its recording and how far the player went on from there.
   void ReportDemoPlayed();
+  // Ends a fast-forward of the playback, and the silence it brought.
+  void EndFastForward();
   int GetMaxDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep, bool doDeleteOldest);
   virtual void ToggleDemoSoundVolume();
   void CalculateDemoTimeLeft();
@@ -463,6 +466,9 @@ class TeskAppBase : public ButtonListener,
   int32_t mDemoCommandCount = 0;
   // Set when a replay met a command its run could not take.
   bool mDemoReplayLeft = false;
+  // The update at which the replay stopped reading commands (it left, or the stream ended);
+  // -1 while it reads them.
+  int32_t mDemoStopUpdate = -1;
   bool mScreenshotPending = false;
   // Keys seen by the message layer.
   bool mCtrlDown;
