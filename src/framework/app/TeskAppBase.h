@@ -282,8 +282,11 @@ class TeskAppBase : public ButtonListener,
   void DemoShutdown();
   void WriteDemoBuffer();
   bool ReadDemoBuffer(std::string& theError);
-  // Tells standard error how far a played demo went (updates and commands against the file's).
+  // Tells standard error how far a played demo went (updates and commands against the file's),
+  // where a replay left its recording and how far the player went on from there.
   void ReportDemoPlayed();
+  // Ends a fast-forward of the playback, and the silence it brought.
+  void EndFastForward();
   int GetMaxDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep, bool doDeleteOldest);
   virtual void ToggleDemoSoundVolume();
   void CalculateDemoTimeLeft();
@@ -470,6 +473,9 @@ class TeskAppBase : public ButtonListener,
   int32_t mDemoCommandCount = 0;
   // Set when a replay met a command its run could not take.
   bool mDemoReplayLeft = false;
+  // The update at which the replay stopped reading commands (it left, or the stream ended);
+  // -1 while it reads them.
+  int32_t mDemoStopUpdate = -1;
   bool mScreenshotPending = false;
   // Keys seen by the message layer.
   bool mCtrlDown;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/CFileFind.h"
 #include "app/DemoCommands.h"
 #include "app/DemoTimeLeft.h"
+#include "app/TeskAppBase.h"
+#include "core/CFileFind.h"
 #include "core/MTRand.h"
 #include "core/MacUtils.h"
 #include "core/Registry.h"
-#include "app/TeskAppBase.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "graphics/Graphics.h"
@@ -30,17 +30,46 @@ int32_t BitsLeft(const Buffer& theBuffer) { return theBuffer.mDataBitSize - theB
 
 // Replay stops for good: later commands are never due and every required one fails.
 // theHasLeft: the run has left the recording (not the end of the file), which is reported.
+// A run that goes on is the player's from here: their input acts, and what only the playback
+// keys undo (a pause, a speed, a fast-forward and its silence) ends with the playback. A run
+// that is shutting down stays a replay: what its shutdown stores was the recording's.
 void StopReplay(TeskAppBase* theApp, bool theHasLeft) {
   Buffer& aBuffer = theApp->mDemoBuffer;
-  if (theHasLeft && !theApp->mDemoReplayLeft) {
-    theApp->mDemoReplayLeft = true;
-    std::fprintf(stderr,
-                 "demo: the replay left the recording at update %d (command %d, number %d, due at update %d); "
-                 "it stops here\n",
-                 theApp->mUpdateCount, theApp->mDemoCommandCount, theApp->mDemoCmdNum, theApp->mLastDemoUpdateCnt);
-  }
   aBuffer.mReadBitPos = aBuffer.mDataBitSize;
   theApp->mDemoNeedsCommand = true;
+  if (theApp->mDemoStopUpdate >= 0) return;
+  theApp->mDemoStopUpdate = theApp->mUpdateCount;
+  theApp->mDemoReplayLeft = theHasLeft;
+  const bool isHandedOver = theApp->mPlayingDemoBuffer && !theApp->mShutdown;
+  if (theHasLeft) {
+    std::fprintf(
+        stderr,
+        "demo: the replay left the recording at update %d (command %d, number %d, due at update %d); "
+        "%s\n",
+        theApp->mUpdateCount, theApp->mDemoCommandCount, theApp->mDemoCmdNum, theApp->mLastDemoUpdateCnt,
+        isHandedOver ? "the player has the game from here" : "it stops here");
+  }
+  if (!isHandedOver) return;
+  theApp->mPlayingDemoBuffer = false;
+  theApp->mPaused = false;
+  theApp->mUpdateMultiplier = 1.0;
+  theApp->EndFastForward();
+}
+
+// The timing bits that start a command at the current update: fillers carry gaps of more
+// than 15 ticks.
+void WriteDemoTicks(TeskAppBase* theApp) {
+  Buffer& aBuffer = theApp->mDemoBuffer;
+  while (theApp->mUpdateCount - theApp->mLastDemoUpdateCnt > k_DemoMaxTimingTicks) {
+    aBuffer.WriteNumBits(k_DemoMaxTimingTicks, 4);
+    theApp->mLastDemoUpdateCnt += k_DemoMaxTimingTicks;
+    aBuffer.WriteNumBits(0, 1);
+    aBuffer.WriteNumBits(DEMO_IDLE, 5);
+    ++theApp->mDemoCommandCount;
+  }
+  aBuffer.WriteNumBits(theApp->mUpdateCount - theApp->mLastDemoUpdateCnt, 4);
+  theApp->mLastDemoUpdateCnt = theApp->mUpdateCount;
+  ++theApp->mDemoCommandCount;
 }
 
 // Little-endian reads from the bytes of a demo file.
@@ -85,6 +114,143 @@ bool ReadWholeFile(FILE* theFile, std::vector<uint8_t>* theBytes) {
   return std::ferror(theFile) == 0;
 }
 
+// The text as an alert can show it: printable ASCII as it is, any other byte as \xHH.
+std::string EscapedText(const std::string& theText) {
+  std::string anEscaped;
+  for (char aChar : theText) {
+    const unsigned char aByte = static_cast<unsigned char>(aChar);
+    if (aByte >= 0x20 && aByte < 0x7F) {
+      anEscaped += aChar;
+    } else {
+      anEscaped += StrFormat("\\x%02X", aByte);
+    }
+  }
+  return anEscaped;
+}
+
+// Reads the whole command stream as the replay will: every command whole, with a number and
+// field values the recorder writes, the stream ending on the last byte's zero padding, and the
+// commands' ticks adding up to the recorded length, which the recorder makes them reach. A file
+// cut short or damaged in its commands fails one of these here, before a run starts on it.
+// Returns why the stream cannot be replayed; empty when it can.
+std::string CheckDemoStream(const Buffer& theStream, int32_t theDemoLength) {
+  theStream.SeekFront();
+  auto aHas = [&theStream](int64_t theBits) { return BitsLeft(theStream) >= theBits; };
+  auto aRead = [&theStream](int theBits, bool isSigned = false) {
+    return theStream.ReadNumBits(theBits, isSigned);
+  };
+  int64_t aTicks = 0;
+  int aCommand = 0;
+  std::string aWhy;
+  while (aWhy.empty() && !theStream.AtEnd()) {
+    // No command fits in fewer than 8 bits: there, only the last byte's padding is left.
+    if (!aHas(8)) {
+      const int32_t aPadding = theStream.mReadBitPos;
+      if (aRead(BitsLeft(theStream)) == 0) break;
+      theStream.mReadBitPos = aPadding;
+    }
+    ++aCommand;
+    auto aWhere = [&]() {
+      return StrFormat("command %d (due at update %lld)", aCommand, static_cast<long long>(aTicks));
+    };
+    if (!aHas(6)) {
+      aWhy = "it is cut short inside " + aWhere();
+      break;
+    }
+    aTicks += aRead(4);
+    const bool isShort = aRead(1) != 0;
+    if (!aHas(isShort ? 1 : 5)) {
+      aWhy = "it is cut short inside " + aWhere();
+      break;
+    }
+    const int aNumber = aRead(isShort ? 1 : 5);
+    // The fields' widths, then what their values may be.
+    bool isKnown = true;
+    bool isWhole = true;
+    auto aField = [&](int theBits, bool isSigned = false) {
+      if (!isWhole || !aHas(theBits)) {
+        isWhole = false;
+        return 0;
+      }
+      return aRead(theBits, isSigned);
+    };
+    auto aBytes = [&](uint32_t theCount) {
+      if (!isWhole || !aHas(static_cast<int64_t>(theCount) * 8)) {
+        isWhole = false;
+        return;
+      }
+      theStream.mReadBitPos += static_cast<int32_t>(theCount) * 8;
+    };
+    auto aBoolean = [&]() {
+      const int aByte = aField(8);
+      isKnown = isKnown && (aByte == 0 || aByte == 1);
+    };
+    if (isShort && aNumber == DEMO_MOUSE_SHORTMOVE) {
+      aField(12);
+    } else if (isShort) {
+      aField(1);
+      const int aButton = aField(3, true);
+      isKnown = aButton == 1 || aButton == 2 || aButton == -1 || aButton == -2 || aButton == 3;
+    } else {
+      switch (aNumber) {
+        case DEMO_MOUSE_POSITION:
+          aField(24);
+          break;
+        case DEMO_ACTIVATE_APP:
+        case DEMO_REGISTRY_WRITE:
+          aField(1);
+          break;
+        case DEMO_SIZE:
+          aBoolean();
+          break;
+        case DEMO_KEY_DOWN:
+        case DEMO_KEY_UP:
+        case DEMO_MOUSE_WHEEL:
+          aField(8);
+          break;
+        case DEMO_KEY_CHAR:
+          aField(aField(1) != 0 ? 16 : 8);
+          break;
+        case DEMO_CLOSE:
+        case DEMO_MOUSE_ENTER:
+        case DEMO_MOUSE_EXIT:
+        case DEMO_LOADING_COMPLETE:
+        case DEMO_IDLE:
+          break;
+        case DEMO_REGISTRY_READ:
+          if (aField(1) != 0) {
+            const uint32_t aType = static_cast<uint32_t>(aField(32));
+            isKnown = aType == REG_SZ || aType == REG_BINARY || aType == REG_DWORD;
+            aBytes(static_cast<uint32_t>(aField(32)));
+          }
+          break;
+        case DEMO_SYNC:
+          aBytes(static_cast<uint32_t>(aField(32)));
+          break;
+        case DEMO_VIDEO_DATA:
+          aBoolean();
+          aField(8);
+          break;
+        default:
+          isKnown = false;
+          break;
+      }
+    }
+    if (!isWhole) {
+      aWhy = "it is cut short inside " + aWhere();
+    } else if (!isKnown) {
+      aWhy = StrFormat("%s, %s number %d, holds what the program never writes", aWhere().c_str(),
+                       isShort ? "short" : "long", aNumber);
+    }
+  }
+  if (aWhy.empty() && aTicks != theDemoLength) {
+    aWhy = StrFormat("its commands reach update %lld, its length says %d", static_cast<long long>(aTicks),
+                     theDemoLength);
+  }
+  theStream.SeekFront();
+  return aWhy;
+}
+
 // sscanf pattern for theText followed by "%d.dmo": a '%' in the text stands for itself.
 std::string NumberPattern(const std::string& theText) {
   std::string aPattern;
@@ -107,16 +273,7 @@ void TeskAppBase::SetDemoNeedsCommand() { mDemoNeedsCommand = true; }
 
 void TeskAppBase::WriteDemoTimingBlock() {
   TESK_ASSERT(GetCurrentThreadId() == mPrimaryThreadId);
-  while (mUpdateCount - mLastDemoUpdateCnt > k_DemoMaxTimingTicks) {
-    mDemoBuffer.WriteNumBits(k_DemoMaxTimingTicks, 4);
-    mLastDemoUpdateCnt += k_DemoMaxTimingTicks;
-    mDemoBuffer.WriteNumBits(0, 1);
-    mDemoBuffer.WriteNumBits(DEMO_IDLE, 5);
-    ++mDemoCommandCount;
-  }
-  mDemoBuffer.WriteNumBits(mUpdateCount - mLastDemoUpdateCnt, 4);
-  mLastDemoUpdateCnt = mUpdateCount;
-  ++mDemoCommandCount;
+  WriteDemoTicks(this);
 }
 
 bool TeskAppBase::PrepareDemoCommand(bool theRequired) {
@@ -339,6 +496,13 @@ void TeskAppBase::DemoShutdown() {
 
 void TeskAppBase::WriteDemoBuffer() {
   if (!mRecordingDemoBuffer) return;
+  // The stream's ticks reach the length written below, which is how a reader tells a whole
+  // stream from one cut short: updates past the last command end with a filler.
+  if (mUpdateCount > mLastDemoUpdateCnt) {
+    WriteDemoTicks(this);
+    mDemoBuffer.WriteNumBits(0, 1);
+    mDemoBuffer.WriteNumBits(DEMO_IDLE, 5);
+  }
   Buffer aFile;
   aFile.WriteLong(static_cast<int32_t>(DEMO_FILE_ID));
   aFile.WriteLong(DEMO_VERSION);
@@ -396,7 +560,7 @@ bool TeskAppBase::ReadDemoBuffer(std::string& theError) {
   std::vector<uint8_t> aBytes;
   const bool isRead = ReadWholeFile(aStream, &aBytes);
   std::fclose(aStream);
-  const std::string k_Invalid = "Invalid demo file.";
+  const std::string k_Invalid = "Invalid demo file: " + mDemoFileName;
   DemoFileReader aReader(aBytes);
 
   uint32_t anId = 0, aVersion = 0, aSeed = 0;
@@ -412,8 +576,12 @@ bool TeskAppBase::ReadDemoBuffer(std::string& theError) {
   if (!aReader.ReadShort(&aVersionLength)) aVersionLength = 4;
   if (aVersionLength > 255) aVersionLength = 255;
   const std::string aProductVersion = aReader.ReadText(aVersionLength);
+  if (aProductVersion.size() < aVersionLength) {
+    theError = k_Invalid;
+    return false;
+  }
   if (aProductVersion != mProductVersion) {
-    theError = "This demo file appears to be for '" + aProductVersion + "'";
+    theError = "This demo file appears to be for '" + EscapedText(aProductVersion) + "'";
     return false;
   }
 
@@ -452,19 +620,32 @@ bool TeskAppBase::ReadDemoBuffer(std::string& theError) {
   mDemoLength = static_cast<int32_t>(aDemoLength);
   mDemoBuffer.Clear();
   mDemoBuffer.WriteBytes(aReader.Here(), static_cast<int>(aReader.Left()));
-  mDemoBuffer.SeekFront();
+  const std::string aWhy = CheckDemoStream(mDemoBuffer, mDemoLength);
+  if (!aWhy.empty()) {
+    mDemoBuffer.Clear();
+    theError = k_Invalid + ": " + aWhy;
+    return false;
+  }
   mDemoNeedsCommand = true;
   mLastDemoUpdateCnt = 0;
   mDemoCommandCount = 0;
   mDemoReplayLeft = false;
+  mDemoStopUpdate = -1;
   return true;
 }
 
 void TeskAppBase::ReportDemoPlayed() {
-  if (!mPlayingDemoBuffer) return;
-  const bool isWhole = !mDemoReplayLeft && BitsLeft(mDemoBuffer) < 8;
-  std::fprintf(stderr, "demo: played %s: %d of %d updates, %d commands%s\n", mDemoFileName.c_str(), mUpdateCount,
-               mDemoLength, mDemoCommandCount, isWhole ? "" : ", not to its end");
+  if (!mPlayingDemoBuffer && mDemoStopUpdate < 0) return;
+  const int32_t aPlayed = mDemoStopUpdate >= 0 ? mDemoStopUpdate : mUpdateCount;
+  std::string anEnd;
+  if (mDemoReplayLeft) {
+    anEnd = StrFormat(", not to its end: the replay left the recording at update %d", mDemoStopUpdate);
+  } else if (BitsLeft(mDemoBuffer) >= 8) {
+    anEnd = ", not to its end";
+  }
+  if (mUpdateCount > aPlayed) anEnd += StrFormat("; the player went on to update %d", mUpdateCount);
+  std::fprintf(stderr, "demo: played %s: %d of %d updates, %d commands%s\n", mDemoFileName.c_str(), aPlayed,
+               mDemoLength, mDemoCommandCount, anEnd.c_str());
 }
 
 int TeskAppBase::GetMaxDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep, bool doDeleteOldest) {

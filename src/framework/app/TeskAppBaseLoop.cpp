@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/MTAutoDisallowRand.h"
-#include "core/MacUtils.h"
 #include "app/TeskAppBase.h"
 #include "app/TeskAppBaseShared.h"
+#include "core/MTAutoDisallowRand.h"
+#include "core/MacUtils.h"
 #include "display/D3DInterface.h"
 #include "display/DDInterface.h"
 #include "platform/carbon/AppleEvents.h"
@@ -138,12 +138,19 @@ bool TeskAppBase::ProcessFastForward(float theFrac) {
       return true;
     }
   }
+  EndFastForward();
+  return false;
+}
+
+void TeskAppBase::EndFastForward() {
+  mFastForwardToUpdateNum = 0;
+  mFastForwardToMarker = false;
+  mFastForwardStep = false;
   if (mFastForwardMuted) {
     mFastForwardMuted = false;
     if (mSoundManager != nullptr) mSoundManager->StopAllSounds();
     Unmute(true);
   }
-  return false;
 }
 
 bool TeskAppBase::Process(bool allowSleep) {

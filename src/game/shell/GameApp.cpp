@@ -275,8 +275,9 @@ void GameApp::LoadingThreadCompleted() {
 void GameApp::UpdateFrames() {
   if (m_logoDirtyRequested.exchange(false) && m_preScreens != nullptr) m_preScreens->MarkDirty();
   TeskAppBase::UpdateFrames();
-  // The run is timed from its first update, however long start-up took.
-  if (mUpdateCount == 1) m_runStartTick = GetTickCount();
+  // The run is timed from its first update, however long start-up took; a played demo's run
+  // from the update where its playback stopped and the player has the game.
+  if (mUpdateCount == 1 || mPlayingDemoBuffer) m_runStartTick = GetTickCount();
   // The timed end closes the window as a player would, so that a demo records it; a played
   // demo ends where its recording did.
   if (m_runMillis != 0 && !mPlayingDemoBuffer && GetTickCount() - m_runStartTick >= m_runMillis) {

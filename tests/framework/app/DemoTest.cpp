@@ -474,7 +474,9 @@ TEST_F(DemoFileTest, EveryEndOfARecordedRunEndsItsReplayAtTheSameUpdate) {
   }
 }
 
-TEST_F(DemoFileTest, DivergedReplayStopsAndTheProgramRunsOn) {
+// A replay that leaves its recording stops playing back there and hands the run to the player:
+// their input acts from then on, and what only the playback keys undo ends with the playback.
+TEST_F(DemoFileTest, ADivergedReplayStopsAndThePlayerHasTheRun) {
   struct Case {
     const char* name;
     int number;
@@ -497,10 +499,14 @@ TEST_F(DemoFileTest, DivergedReplayStopsAndTheProgramRunsOn) {
       aPlayer.mUpdateCount = aTick;
       aPlayer.ProcessDemo();
     }
-    EXPECT_TRUE(aPlayer.mCalls.empty());
     EXPECT_FALSE(aPlayer.mShutdown);
-    EXPECT_TRUE(aPlayer.mPlayingDemoBuffer);
     EXPECT_TRUE(aBuffer.AtEnd());
+    EXPECT_FALSE(aPlayer.mPlayingDemoBuffer);
+    EXPECT_TRUE(aPlayer.mDemoReplayLeft);
+    EXPECT_EQ(aPlayer.mDemoStopUpdate, 1);
+    // The recorded key never came; the player's does.
+    DemoRecorder(&aPlayer).Send(WM_KEYDOWN, 66, 0);
+    EXPECT_EQ(aPlayer.mCalls, Calls{"4:KeyDown(66)"});
   }
 
   // A sync that meets a key command instead leaves the text alone and stops the replay.
@@ -516,9 +522,40 @@ TEST_F(DemoFileTest, DivergedReplayStopsAndTheProgramRunsOn) {
   EXPECT_EQ(aText, "live");
   aPlayer.ProcessDemo();
   EXPECT_TRUE(aPlayer.mCalls.empty());
+  EXPECT_FALSE(aPlayer.mPlayingDemoBuffer);
 }
 
-TEST_F(DemoFileTest, PlayingPastTheEndStopsPlaybackOnly) {
+// Left under a fast-forward at three times the speed (the playback keys '0' and '+'): the loop
+// runs on at the normal speed with the sound back, as the player's.
+TEST_F(DemoFileTest, ALeftReplayEndsTheFastForwardItsSilenceAndItsSpeed) {
+  DemoTestApp aPlayer;
+  aPlayer.mPlayingDemoBuffer = true;
+  aPlayer.mLoaded = true;
+  aPlayer.mDemoLoadingComplete = true;
+  aPlayer.mDemoLength = 1000;
+  aPlayer.mFastForwardToUpdateNum = aPlayer.mDemoLength;
+  aPlayer.mUpdateMultiplier = 3.0;
+  Buffer& aBuffer = aPlayer.mDemoBuffer;
+  aBuffer.WriteNumBits(5, 4);
+  aBuffer.WriteNumBits(0, 1);
+  aBuffer.WriteNumBits(DEMO_REGISTRY_WRITE, 5);
+  aBuffer.WriteNumBits(1, 1);
+  for (int aPass = 0; aPass < 50 && aPlayer.mUpdateCount < 20; ++aPass) aPlayer.Process(false);
+  EXPECT_FALSE(aPlayer.mPlayingDemoBuffer);
+  EXPECT_EQ(aPlayer.mDemoStopUpdate, 5);
+  EXPECT_EQ(aPlayer.mFastForwardToUpdateNum, 0);
+  EXPECT_FALSE(aPlayer.mFastForwardMuted);
+  EXPECT_EQ(aPlayer.mUpdateMultiplier, 1.0);
+  Calls aSound;
+  for (const std::string& aCall : aPlayer.mCalls)
+    if (aCall.find("mute") != std::string::npos || aCall.find("Mute") != std::string::npos)
+      aSound.push_back(aCall);
+  EXPECT_EQ(aSound, (Calls{"0:Mute", "5:Unmute"}));
+}
+
+// A recording whose run ended without a recorded close (a crash's demo ends with a filler) plays
+// to its end, and the run goes on as the player's.
+TEST_F(DemoFileTest, PlayingPastTheEndHandsTheRunToThePlayer) {
   {
     DemoTestApp anApp;
     PrepareRecording(anApp);
@@ -526,13 +563,13 @@ TEST_F(DemoFileTest, PlayingPastTheEndStopsPlaybackOnly) {
     DemoRecorder(&anApp).Send(WM_KEYDOWN, 40, 0);
     anApp.mUpdateCount = 3;
     anApp.WriteDemoBuffer();
-    // A file whose run ended without a recorded close, as older recordings may have.
     anApp.mRecordingDemoBuffer = false;
   }
   DemoTestApp aPlayer;
   PreparePlayback(aPlayer);
   std::string anError;
   ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
+  EXPECT_EQ(aPlayer.mDemoLength, 3);
   std::string aRegKey = "DemoTest";
   Registry aRegistry(&aRegKey, &aPlayer);
   for (int aTick = 0; aTick < 500; ++aTick) {
@@ -541,11 +578,14 @@ TEST_F(DemoFileTest, PlayingPastTheEndStopsPlaybackOnly) {
   }
   EXPECT_EQ(aPlayer.mCalls, Calls{"2:KeyDown(40)"});
   EXPECT_FALSE(aPlayer.mShutdown);
-  int aValue = 0;
-  EXPECT_FALSE(aRegistry.RegistryReadInteger("MusicVolume", &aValue));
+  EXPECT_FALSE(aPlayer.mPlayingDemoBuffer);
+  EXPECT_FALSE(aPlayer.mDemoReplayLeft);
+  EXPECT_EQ(aPlayer.mDemoStopUpdate, 3);
   std::string aText = "live";
   aPlayer.DemoSyncString(&aText);
   EXPECT_EQ(aText, "live");
+  DemoRecorder(&aPlayer).Send(WM_KEYDOWN, 41, 0);
+  EXPECT_EQ(aPlayer.mCalls.back(), "499:KeyDown(41)");
 }
 
 // Fast-forward (the playback key '0', or a replay that wants no real-time waits) runs the updates
@@ -582,31 +622,38 @@ TEST_F(DemoFileTest, BadFilesAreRefused) {
   const std::string kVersion = Bytes({0x03, 0x00}) + "1.0";
   const std::string kNoMarkers = Bytes({0x04, 0, 0, 0, 0, 0, 0, 0});
   const std::string kLength = Bytes({0x05, 0, 0, 0});
+  // [5 ticks, long 6]: a close at update 5, the length above.
+  const std::string kStream = Bytes({0xC5, 0x00});
+  const std::string kInvalid = "Invalid demo file: " + mDemoFile;
   struct Case {
     const char* name;
     std::string bytes;
-    const char* error;  // null: read
+    std::string error;  // empty: read
   };
   const Case kCases[] = {
-      {"good", kHeader + kVersion + kNoMarkers + kLength + "\x01", nullptr},
+      {"good", kHeader + kVersion + kNoMarkers + kLength + kStream, ""},
       {"version 1 has no marker block",
-       Bytes({0x78, 0xEF, 0xBE, 0x42, 1, 0, 0, 0, 7, 0, 0, 0}) + kVersion + kLength + "\x01", nullptr},
+       Bytes({0x78, 0xEF, 0xBE, 0x42, 1, 0, 0, 0, 7, 0, 0, 0}) + kVersion + kLength + kStream, ""},
       {"bad identifier",
-       Bytes({0x79, 0xEF, 0xBE, 0x42, 2, 0, 0, 0, 7, 0, 0, 0}) + kVersion + kNoMarkers + kLength + "\x01",
-       "Invalid demo file."},
-      {"other product version", kHeader + Bytes({0x03, 0x00}) + "0.9" + kNoMarkers + kLength + "\x01",
+       Bytes({0x79, 0xEF, 0xBE, 0x42, 2, 0, 0, 0, 7, 0, 0, 0}) + kVersion + kNoMarkers + kLength + kStream,
+       kInvalid},
+      {"other product version", kHeader + Bytes({0x03, 0x00}) + "0.9" + kNoMarkers + kLength + kStream,
        "This demo file appears to be for '0.9'"},
-      {"empty file", "", "Invalid demo file."},
-      {"cut in the header", kHeader.substr(0, 10), "Invalid demo file."},
-      {"marker block reaches the end", kHeader + kVersion + Bytes({0x09, 0, 0, 0}) + kLength + "\x01",
-       "Invalid demo file."},
+      // What an alert cannot show is written out, never shown as raw bytes.
+      {"damaged product version",
+       kHeader + Bytes({0x04, 0x00, 0xFF, '0', 0x01, '\\'}) + kNoMarkers + kLength + kStream,
+       "This demo file appears to be for '\\xFF0\\x01\\'"},
+      {"empty file", "", kInvalid},
+      {"cut in the header", kHeader.substr(0, 10), kInvalid},
+      {"marker block reaches the end", kHeader + kVersion + Bytes({0x09, 0, 0, 0}) + kLength + kStream,
+       kInvalid},
       {"fewer markers than counted",
-       kHeader + kVersion + Bytes({0x04, 0, 0, 0, 0x02, 0, 0, 0}) + kLength + "\x01", "Invalid demo file."},
+       kHeader + kVersion + Bytes({0x04, 0, 0, 0, 0x02, 0, 0, 0}) + kLength + kStream, kInvalid},
       {"marker name past the block",
-       kHeader + kVersion + Bytes({0x08, 0, 0, 0, 1, 0, 0, 0, 0x40, 0, 'a', 'b'}) + kLength + "\x01",
-       "Invalid demo file."},
-      {"no command stream", kHeader + kVersion + kNoMarkers + kLength, "Invalid demo file."},
-      {"no demo length", kHeader + kVersion + kNoMarkers, "Invalid demo file."},
+       kHeader + kVersion + Bytes({0x08, 0, 0, 0, 1, 0, 0, 0, 0x40, 0, 'a', 'b'}) + kLength + kStream,
+       kInvalid},
+      {"no command stream", kHeader + kVersion + kNoMarkers + kLength, kInvalid},
+      {"no demo length", kHeader + kVersion + kNoMarkers, kInvalid},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -614,8 +661,8 @@ TEST_F(DemoFileTest, BadFilesAreRefused) {
     DemoTestApp aPlayer;
     PreparePlayback(aPlayer);
     std::string anError;
-    EXPECT_EQ(aPlayer.ReadDemoBuffer(anError), c.error == nullptr);
-    EXPECT_EQ(anError, c.error == nullptr ? "" : c.error);
+    EXPECT_EQ(aPlayer.ReadDemoBuffer(anError), c.error.empty());
+    EXPECT_EQ(anError, c.error);
   }
 
   DemoTestApp aPlayer;
@@ -626,7 +673,170 @@ TEST_F(DemoFileTest, BadFilesAreRefused) {
   EXPECT_EQ(anError, "Demo file not found: " + mFolder + "/absent.dmo");
 }
 
-TEST_F(DemoFileTest, TruncatedAndCorruptFilesEndPlaybackCleanly) {
+// The reader walks the whole command stream before a run starts on it: a stream cut short, a
+// command the program never writes or ticks that do not reach the recorded length refuse the
+// file, named in the error with the command at fault.
+TEST_F(DemoFileTest, DamagedCommandStreamsAreRefusedNamingTheFile) {
+  const std::string kHead = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x03, 0x00}) +
+                            "1.0" + Bytes({0x04, 0, 0, 0, 0, 0, 0, 0});
+  auto Long = [](Buffer& b, int theTicks, int theNumber) {
+    b.WriteNumBits(theTicks, 4);
+    b.WriteNumBits(0, 1);
+    b.WriteNumBits(theNumber, 5);
+  };
+  auto Short = [](Buffer& b, int theTicks, int theNumber) {
+    b.WriteNumBits(theTicks, 4);
+    b.WriteNumBits(1, 1);
+    b.WriteNumBits(theNumber, 1);
+  };
+  struct Case {
+    const char* name;
+    int length;
+    std::function<void(Buffer&)> write;
+    const char* why;  // null: read
+  };
+  const Case kCases[] = {
+      {"every command once", 40,
+       [&](Buffer& b) {
+         Long(b, 0, DEMO_VIDEO_DATA);
+         b.WriteBoolean(true);
+         b.WriteByte(60);
+         Short(b, 1, DEMO_MOUSE_SHORTMOVE);
+         b.WriteNumBits(-31, 6);
+         b.WriteNumBits(31, 6);
+         for (int aButton : {1, 2, -1, -2, 3}) {
+           Short(b, 0, DEMO_MOUSE_BUTTON);
+           b.WriteNumBits(1, 1);
+           b.WriteNumBits(aButton, 3);
+         }
+         Long(b, 1, DEMO_MOUSE_POSITION);
+         b.WriteNumBits(4095, 12);
+         b.WriteNumBits(0, 12);
+         Long(b, 1, DEMO_ACTIVATE_APP);
+         b.WriteNumBits(1, 1);
+         Long(b, 1, DEMO_SIZE);
+         b.WriteBoolean(false);
+         Long(b, 1, DEMO_KEY_DOWN);
+         b.WriteNumBits(255, 8);
+         Long(b, 1, DEMO_KEY_UP);
+         b.WriteNumBits(255, 8);
+         Long(b, 1, DEMO_KEY_CHAR);
+         b.WriteNumBits(0, 1);
+         b.WriteNumBits('a', 8);
+         Long(b, 1, DEMO_KEY_CHAR);
+         b.WriteNumBits(1, 1);
+         b.WriteNumBits(0x263A, 16);
+         Long(b, 1, DEMO_MOUSE_ENTER);
+         Long(b, 1, DEMO_MOUSE_EXIT);
+         Long(b, 1, DEMO_LOADING_COMPLETE);
+         Long(b, 1, DEMO_REGISTRY_READ);
+         b.WriteNumBits(0, 1);
+         Long(b, 0, DEMO_REGISTRY_READ);
+         b.WriteNumBits(1, 1);
+         b.WriteNumBits(REG_DWORD, 32);
+         b.WriteNumBits(4, 32);
+         b.WriteLong(50);
+         Long(b, 1, DEMO_REGISTRY_WRITE);
+         b.WriteNumBits(1, 1);
+         Long(b, 1, DEMO_SYNC);
+         b.WriteLong(3);
+         b.WriteByte(1);
+         b.WriteByte(2);
+         b.WriteByte(3);
+         Long(b, 1, DEMO_MOUSE_WHEEL);
+         b.WriteNumBits(-2, 8);
+         Long(b, 15, DEMO_IDLE);
+         Long(b, 10, DEMO_CLOSE);
+       },
+       nullptr},
+      {"cut inside a command's number", 5,
+       [&](Buffer& b) {
+         b.WriteNumBits(5, 4);
+         b.WriteNumBits(0, 1);
+         b.WriteNumBits(1, 2);
+         b.WriteNumBits(1, 1);
+       },
+       "it is cut short inside command 1 (due at update 5)"},
+      {"cut inside a key's code", 5,
+       [&](Buffer& b) {
+         Long(b, 5, DEMO_KEY_DOWN);
+         b.WriteNumBits(1, 4);
+       },
+       "it is cut short inside command 1 (due at update 5)"},
+      {"a sync longer than the rest", 5,
+       [&](Buffer& b) {
+         Long(b, 5, DEMO_SYNC);
+         b.WriteLong(2);
+         b.WriteByte(1);
+       },
+       "it is cut short inside command 1 (due at update 5)"},
+      {"a byte more than its commands", 5,
+       [&](Buffer& b) {
+         Long(b, 5, DEMO_CLOSE);
+         b.WriteByte(0);
+       },
+       "it is cut short inside command 2 (due at update 5)"},
+      {"padding bits set", 5,
+       [&](Buffer& b) {
+         Long(b, 5, DEMO_CLOSE);
+         b.WriteNumBits(0x20, 6);
+       },
+       "it is cut short inside command 2 (due at update 5)"},
+      {"an unassigned number", 5,
+       [&](Buffer& b) {
+         Long(b, 2, 13);
+         Long(b, 3, DEMO_CLOSE);
+       },
+       "command 1 (due at update 2), long number 13, holds what the program never writes"},
+      {"a button that is none", 5,
+       [&](Buffer& b) {
+         Short(b, 5, DEMO_MOUSE_BUTTON);
+         b.WriteNumBits(1, 1);
+         b.WriteNumBits(-3, 3);
+       },
+       "command 1 (due at update 5), short number 1, holds what the program never writes"},
+      {"a windowed byte that is no boolean", 5,
+       [&](Buffer& b) {
+         Long(b, 0, DEMO_VIDEO_DATA);
+         b.WriteByte(2);
+         b.WriteByte(60);
+         Long(b, 5, DEMO_CLOSE);
+       },
+       "command 1 (due at update 0), long number 23, holds what the program never writes"},
+      {"a preference of no known type", 5,
+       [&](Buffer& b) {
+         Long(b, 5, DEMO_REGISTRY_READ);
+         b.WriteNumBits(1, 1);
+         b.WriteNumBits(7, 32);
+         b.WriteNumBits(0, 32);
+       },
+       "command 1 (due at update 5), long number 11, holds what the program never writes"},
+      {"ticks short of the length", 9, [&](Buffer& b) { Long(b, 5, DEMO_CLOSE); },
+       "its commands reach update 5, its length says 9"},
+      {"ticks past the length", 4, [&](Buffer& b) { Long(b, 5, DEMO_CLOSE); },
+       "its commands reach update 5, its length says 4"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Buffer aStream;
+    c.write(aStream);
+    Buffer aLength;
+    aLength.WriteLong(c.length);
+    ASSERT_TRUE(TeskTest::WriteFile(
+        mDemoFile,
+        kHead + std::string(reinterpret_cast<const char*>(aLength.GetDataPtr()), 4) +
+            std::string(reinterpret_cast<const char*>(aStream.GetDataPtr()), aStream.GetDataLen())));
+    DemoTestApp aPlayer;
+    PreparePlayback(aPlayer);
+    std::string anError;
+    EXPECT_EQ(aPlayer.ReadDemoBuffer(anError), c.why == nullptr);
+    EXPECT_EQ(anError, c.why == nullptr ? "" : "Invalid demo file: " + mDemoFile + ": " + c.why);
+  }
+}
+
+// Cut anywhere, a recorded session is refused before its replay starts; with a byte damaged it
+// is refused, or it replays and its run ends: by the recorded close, or as the player's.
+TEST_F(DemoFileTest, EveryCutOfARecordingIsRefusedAndADamagedOneIsRefusedOrEnds) {
   std::string aRegKey = "DemoTest";
   SessionResults aRecorded;
   {
@@ -646,53 +856,41 @@ TEST_F(DemoFileTest, TruncatedAndCorruptFilesEndPlaybackCleanly) {
   const size_t kStreamStart = 12 + 2 + 3 + 8 + 4;
   ASSERT_GT(aWhole.size(), kStreamStart + 10);
 
-  Calls aFull;
-  {
-    DemoTestApp aPlayer;
-    PreparePlayback(aPlayer);
-    std::string anError;
-    ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError));
-    aFull = Replay(aPlayer, k_SessionEnd, "text").mCalls;
-  }
-
-  // Every truncation point: before the stream the file is refused; inside it the replay
-  // shows a beginning of the full run and stops where the bytes end.
-  for (size_t aLength = 0; aLength <= aWhole.size(); ++aLength) {
+  for (size_t aLength = 0; aLength < aWhole.size(); ++aLength) {
     SCOPED_TRACE("length " + std::to_string(aLength));
     ASSERT_TRUE(TeskTest::WriteFile(mDemoFile, aWhole.substr(0, aLength)));
     DemoTestApp aPlayer;
     PreparePlayback(aPlayer);
     std::string anError;
-    const bool isRead = aPlayer.ReadDemoBuffer(anError);
-    EXPECT_EQ(isRead, aLength > kStreamStart);
-    if (!isRead) {
-      EXPECT_FALSE(anError.empty());
-      continue;
-    }
-    const Calls aCalls = Replay(aPlayer, k_SessionEnd + 20, "text").mCalls;
-    ASSERT_LE(aCalls.size(), aFull.size());
-    EXPECT_TRUE(std::equal(aCalls.begin(), aCalls.end(), aFull.begin()));
+    EXPECT_FALSE(aPlayer.ReadDemoBuffer(anError));
+    EXPECT_EQ(anError.rfind("Invalid demo file: " + mDemoFile, 0), 0u) << anError;
   }
 
-  // Corrupt bytes anywhere in the stream: the replay ends, whatever it did.
+  int aRefused = 0;
   for (size_t aByte = kStreamStart; aByte < aWhole.size(); ++aByte) {
     SCOPED_TRACE("byte " + std::to_string(aByte));
-    std::string aCorrupt = aWhole;
-    aCorrupt[aByte] = static_cast<char>(aCorrupt[aByte] ^ 0x5A);
-    ASSERT_TRUE(TeskTest::WriteFile(mDemoFile, aCorrupt));
+    std::string aDamaged = aWhole;
+    aDamaged[aByte] = static_cast<char>(aDamaged[aByte] ^ 0x5A);
+    ASSERT_TRUE(TeskTest::WriteFile(mDemoFile, aDamaged));
     DemoTestApp aPlayer;
     PreparePlayback(aPlayer);
     std::string anError;
-    ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError));
-    std::string aRegKeyPlay = "DemoTest";
-    Registry aRegistry(&aRegKeyPlay, &aPlayer);
-    for (int aTick = 0; aTick < 2000 && !aPlayer.mShutdown; ++aTick) {
+    if (!aPlayer.ReadDemoBuffer(anError)) {
+      ++aRefused;
+      continue;
+    }
+    Registry aRegistry(&aRegKey, &aPlayer);
+    int aTick = 0;
+    for (; aTick < 2000 && !aPlayer.mShutdown && aPlayer.mPlayingDemoBuffer; ++aTick) {
       aPlayer.mUpdateCount = aTick;
       int aValue = 0;
       if (aTick % 7 == 0) aRegistry.RegistryReadInteger("MusicVolume", &aValue);
       aPlayer.ProcessDemo();
     }
+    EXPECT_LT(aTick, 2000);
   }
+  // Most damage shows in the commands' own bits.
+  EXPECT_GT(aRefused, static_cast<int>(aWhole.size() - kStreamStart) / 2);
 }
 
 TEST_F(DemoFileTest, LongClipboardTextsReplayAsRecorded) {

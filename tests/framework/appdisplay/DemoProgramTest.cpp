@@ -20,6 +20,7 @@
 #include "core/MTRand.h"
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
+#include "support/DemoFixture.h"
 #include "support/DemoReport.h"
 #include "support/TestTemp.h"
 #include "widgets/WidgetManager.h"
@@ -78,11 +79,12 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
   std::thread anOutside([&] {
     if (isDriven) {
       std::this_thread::sleep_for(std::chrono::milliseconds(700));
-      const std::string aMoves = "xdotool mousemove " + std::to_string(aBoxX) + " " + std::to_string(aBoxY) +
-                                 " sleep 0.2 click 1 sleep 0.2 type --delay 80 hi; xdotool sleep 0.2 mousemove " +
-                                 std::to_string(aBoxX + 40) + " " + std::to_string(aBoxY + 30) +
-                                 " sleep 0.2 click 1 sleep 0.2 mousemove " + std::to_string(aBoxX + 7) + " " +
-                                 std::to_string(aBoxY + 3) + " sleep 0.3 >/dev/null 2>&1";
+      const std::string aMoves =
+          "xdotool mousemove " + std::to_string(aBoxX) + " " + std::to_string(aBoxY) +
+          " sleep 0.2 click 1 sleep 0.2 type --delay 80 hi; xdotool sleep 0.2 mousemove " +
+          std::to_string(aBoxX + 40) + " " + std::to_string(aBoxY + 30) +
+          " sleep 0.2 click 1 sleep 0.2 mousemove " + std::to_string(aBoxX + 7) + " " +
+          std::to_string(aBoxY + 3) + " sleep 0.3 >/dev/null 2>&1";
       EXPECT_EQ(std::system(aMoves.c_str()), 0);
       if (theEnd == End::kCloseRequest) {
         EXPECT_TRUE(XScreen::RequestClose(anXWindow));
@@ -183,6 +185,30 @@ TEST_F(DemoProgram, ARunEndedWithoutAWindowClosePlaysBackToItsEndAndStops) {
 
     ExpectPlayedAsRecorded(aRecorded, RunBox("-play", End::kByItself), aFile);
   }
+}
+
+// A replay that leaves its recording at once (a preference write the run never makes comes
+// first) is the player's run from there: the clicks and typing through the X server reach the
+// box, and the end of the run says where the replay left.
+TEST_F(DemoProgram, AReplayThatLeavesItsRecordingHandsTheRunToThePlayersInput) {
+  const Outcome aRecorded = RunBox("-record", End::kOwnTimedEnd);
+  const std::string aFile = aRecorded.mDataFolder + "teskapp.dmo";
+  int aLeftAt = -1;
+  const std::string aLeaving = TeskTest::WithPreferenceWriteBefore(TeskTest::ReadFile(aFile), 0, &aLeftAt);
+  ASSERT_FALSE(aLeaving.empty()) << aRecorded.mReport;
+  ASSERT_EQ(aLeftAt, 0);
+  ASSERT_TRUE(TeskTest::WriteFile(aFile, aLeaving));
+
+  const Outcome aPlayed = RunBox("-play", End::kCloseRequest);
+  EXPECT_EQ(aPlayed.mClicks, 2);
+  EXPECT_EQ(aPlayed.mTyped, L"hi");
+  EXPECT_EQ(TeskTest::Between(aPlayed.mReport, "demo: played " + aFile + ": ", " updates"),
+            "0 of " + std::to_string(aRecorded.mUpdates))
+      << aPlayed.mReport;
+  EXPECT_NE(aPlayed.mReport.find(
+                ", not to its end: the replay left the recording at update 0; the player went on to update "),
+            std::string::npos)
+      << aPlayed.mReport;
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ TEST_F(CommandLineProgram, PlainRecordAndPlayKeepTheDemoInTheDataFolder) {
 // cleared at its start as at every run's; a live writer's stays.
 TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWriter) {
   const std::string aFolder = mData + kFolderInData;
-  const ScriptRun aRecorded = RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-record"), Environment(mResources),
-                                            "TESK_RUN_SECONDS=1 timeout 60 \"$GAME\" -record\n");
+  const ScriptRun aRecorded =
+      RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-record"), Environment(mResources),
+                    "TESK_RUN_SECONDS=1 timeout 60 \"$GAME\" -record\n");
   ASSERT_EQ(aRecorded.mStatus, 0) << aRecorded.mErrors;
   const pid_t aDead = fork();
   if (aDead == 0) _exit(0);
@@ -82,8 +83,8 @@ TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWr
   ASSERT_TRUE(TeskTest::WriteFile(aLiveFile, "half a preferences file"));
   const std::string aPreferences = TeskTest::ReadFile(aFolder + "Preferences.txt");
 
-  const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-play"), Environment(mResources),
-                                          "timeout 60 \"$GAME\" -play\n");
+  const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-play"),
+                                          Environment(mResources), "timeout 60 \"$GAME\" -play\n");
   EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;
   EXPECT_NE(aPlayed.mErrors.find("demo: played"), std::string::npos) << aPlayed.mErrors;
   EXPECT_FALSE(fs::exists(aDeadFile));
@@ -111,7 +112,7 @@ TEST_F(CommandLineProgram, ARunEndedAtStartUpSweepsTheTemporaryFilesOfDeadWriter
   };
   const Case kCases[] = {
       {"a missing demo", "-play", 0, "Demo file not found: " + aFolder + "teskapp.dmo"},
-      {"a file that is no demo", "-play -demofile='" + aNoDemo + "'", 0, "Invalid demo file."},
+      {"a file that is no demo", "-play -demofile='" + aNoDemo + "'", 0, "Invalid demo file: " + aNoDemo},
       {"no such resources folder", "-changedir='" + mData + "/absent'", 1,
        "Cannot work in the resources folder " + mData + "/absent"},
   };
