@@ -37,9 +37,9 @@ TEST(GameDemo, ARecordedRunOfTheGamePlaysBackToTheSameUpdate) {
   // into its window, then closes itself.
   const ScriptRun aRecorded = RunGameScript(
       TeskTest::MakeTempDir("demo-record"), anEnvironment + " TESK_RUN_SECONDS=4",
-      "timeout 60 \"$GAME\" -recnum &\n"
+      "timeout $WAIT \"$GAME\" -recnum &\n"
       "aGame=$!\n"
-      "aWindow=$(timeout 20 xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
+      "aWindow=$(timeout $WAIT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
       "if [ -n \"$aWindow\" ]; then\n"
       "  xdotool sleep 0.8 mousemove --window $aWindow 400 300 sleep 0.2 click 1 "
       "sleep 0.3 type --delay 60 ab\n"
@@ -59,8 +59,8 @@ TEST(GameDemo, ARecordedRunOfTheGamePlaysBackToTheSameUpdate) {
   fs::remove(aFolder + "profile.prof");
 
   // Played: no timed end; the recording's close ends it.
-  const ScriptRun aPlayed =
-      RunGameScript(TeskTest::MakeTempDir("demo-play"), anEnvironment, "timeout 60 \"$GAME\" -playnum=1\n");
+  const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("demo-play"), anEnvironment,
+                                          "timeout $WAIT \"$GAME\" -playnum=1\n");
   EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;
   TeskTest::ExpectPlayedToItsEnd(aRecorded.mErrors, aPlayed.mErrors, aFile);
   EXPECT_EQ(fs::exists(aFolder + "profile.prof"), aProfileAfterRecording);

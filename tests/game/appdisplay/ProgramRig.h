@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/DemoReport.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 #include "widgets/WidgetManager.h"
 
 namespace ProgramTest {
@@ -46,6 +48,25 @@ inline Tesk::GameApp* StartNewPlayer(int theLevel) {
   for (int aLevel = 1; aLevel < theLevel; ++aLevel) aProfile->advanceLevelOn();
   anApp->PreScreensFinished();
   return anApp;
+}
+
+// Steps of the program's own loop until theDone holds, at most TeskTest::kWaitSeconds of wall time
+// (or until the program shuts down); whether it held.
+template <class F>
+bool RunUntil(Tesk::GameApp* theApp, F theDone) {
+  const auto anEnd = TeskTest::WaitDeadline();
+  while (!theDone()) {
+    if (std::chrono::steady_clock::now() >= anEnd || theApp->mShutdown) return false;
+    theApp->UpdateAppStep(nullptr);
+  }
+  return true;
+}
+
+// Steps of the program's own loop through theCount more updates: a stretch of the game's own time,
+// which a loaded machine makes longer in wall time but never shorter.
+inline bool RunUpdates(Tesk::GameApp* theApp, int theCount) {
+  const int32_t anEnd = theApp->mUpdateCount + theCount;
+  return RunUntil(theApp, [&] { return theApp->mUpdateCount - anEnd >= 0; });
 }
 
 // What a test needs besides a display; it is skipped without it.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 extern "C" const char* __lsan_default_suppressions();
 
@@ -72,8 +73,8 @@ TEST(TitleProgram, FromTheLogosToTheTitleANewPlayerTypesANameWithTheMusicPlaying
   TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
   const std::string aCommand =
       "env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + anAudio + " TESK_ALERTS=stderr XDG_DATA_HOME=" + aData +
-      " TESK_RESOURCES_DIR=" + kGeneratedSet + " LSAN_OPTIONS=suppressions=" + aSuppressions +
-      " timeout 120 " + kGame + " 2>" + anErrors;
+      " TESK_RESOURCES_DIR=" + kGeneratedSet + " LSAN_OPTIONS=suppressions=" + aSuppressions + " " +
+      TeskTest::TimeoutPrefix() + kGame + " 2>" + anErrors;
   int aStatus = -1;
   std::thread aGame([&] {
     const int aResult = Shell(aCommand);

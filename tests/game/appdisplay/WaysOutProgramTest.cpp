@@ -34,6 +34,7 @@
 #include "graphics/Image.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 #include "widgets/OrvoButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -223,9 +224,9 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     return theWidget != nullptr && mApp->mWidgetManager->HasWidget(theWidget);
   }
   Tesk::PopupBox* Popup() { return mApp->getTitleScreen()->getPopupWidget(); }
-  // Updates until theDone holds, at most theLimit of them and 20 s.
+  // Updates until theDone holds, at most theLimit of them and TeskTest::kWaitSeconds.
   bool Until(const std::function<bool()>& theDone, int theLimit = 6000) {
-    const auto anEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto anEnd = TeskTest::WaitDeadline();
     for (int i = 0; i < theLimit && std::chrono::steady_clock::now() < anEnd; ++i) {
       if (theDone()) return true;
       mApp->UpdateApp();
