@@ -16,6 +16,7 @@
 #include "sound/DSoundManager.h"
 #include "sound/SoundInstance.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 using TeskTools::SoundWriter;
 
@@ -111,8 +112,7 @@ TEST_F(AudioDisk, ASoundEffectReachesTheDeviceWithItsLevelAndBalance) {
     Wait(100);
     ASSERT_TRUE(aInstance->Play(false, true));
     // The driver plays in real time; a loaded machine may take longer.
-    for (int i = 0; i < 100 && !aInstance->IsReleased(); ++i) Wait(50);
-    EXPECT_TRUE(aInstance->IsReleased());
+    EXPECT_TRUE(TeskTest::WaitFor([&] { return aInstance->IsReleased(); }));
     Wait(100);
   }
   EXPECT_FALSE(Tesk::AudioCore::Get().HasDevice());
@@ -150,8 +150,7 @@ TEST_F(AudioDisk, ASongReachesTheDeviceThroughTheMusicLibrary) {
     Wait(100);
     aMusic.PlayMusic(1, 0, true);
     EXPECT_TRUE(aMusic.IsPlaying(1));
-    for (int i = 0; i < 100 && aMusic.IsPlaying(1); ++i) Wait(50);
-    EXPECT_FALSE(aMusic.IsPlaying(1));
+    EXPECT_TRUE(TeskTest::WaitFor([&] { return !aMusic.IsPlaying(1); }));
     Wait(100);
   }
   const Capture aCapture = ReadCapture(mCapture);

@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <chrono>
-#include <thread>
 
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ Outcome RunBash(const std::string& theScript) {
   const std::string aDir = TeskTest::MakeTempDir("xvfb");
   const std::string aScript = aDir + "/script.sh";
   TeskTest::WriteFile(aScript, theScript);
-  const std::string aCommand = "cd '" + k_Repo + "' && env -u DISPLAY bash '" + aScript + "' > '" + aDir + "/out' 2>&1";
+  const std::string aCommand =
+      "cd '" + k_Repo + "' && env -u DISPLAY bash '" + aScript + "' > '" + aDir + "/out' 2>&1";
   const int aStatus = std::system(aCommand.c_str());
   return {WIFEXITED(aStatus) ? WEXITSTATUS(aStatus) : -1, TeskTest::ReadFile(aDir + "/out")};
 }
@@ -45,13 +45,12 @@ TEST(XvfbScriptTest, StartsWhenAServerItCannotSeeHoldsTheFirstNumber) {
     aServer = fork();
     if (aServer == 0) {
       std::freopen("/dev/null", "w", stderr);
-      execlp("Xvfb", "Xvfb", ":91", "-nolisten", "tcp", "-screen", "0", "64x64x24", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", ":91", "-nolisten", "tcp", "-screen", "0", "64x64x24",
+             static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 300 && !Exists("/tmp/.X11-unix/X91"); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(Exists("/tmp/.X11-unix/X91")) << "the holding server did not start";
+    ASSERT_TRUE(TeskTest::WaitFor([] { return Exists("/tmp/.X11-unix/X91"); }))
+        << "the holding server did not start";
   }
   const Outcome anOutcome = RunBash(
       "exec unshare -m --propagation private bash -c '\n"
@@ -74,7 +73,8 @@ TEST(XvfbScriptTest, ReportsWhyTheServerDidNotStart) {
   const std::string aBin = TeskTest::MakeTempDir("fake-xvfb");
   TeskTest::WriteFile(aBin + "/Xvfb", "#!/bin/sh\necho 'Fatal server error: no screens found' >&2\nexit 1\n");
   std::filesystem::permissions(aBin + "/Xvfb", std::filesystem::perms::owner_all);
-  const Outcome anOutcome = RunBash("PATH='" + aBin + "':$PATH\nsource scripts/xvfb.sh\nstart_xvfb\necho \"status $?\"\n");
+  const Outcome anOutcome =
+      RunBash("PATH='" + aBin + "':$PATH\nsource scripts/xvfb.sh\nstart_xvfb\necho \"status $?\"\n");
   EXPECT_NE(anOutcome.mOutput.find("status 1"), std::string::npos) << anOutcome.mOutput;
   EXPECT_NE(anOutcome.mOutput.find("no screens found"), std::string::npos) << anOutcome.mOutput;
 }
@@ -121,8 +121,8 @@ TEST(RunScriptTest, TheVirtualDisplayEndsWithTheGame) {
   for (const char* anExecutable : {"/bin/cmake", "/build/game"}) {
     std::filesystem::permissions(aTree + anExecutable, std::filesystem::perms::owner_all);
   }
-  const Outcome anOutcome =
-      RunBash("PATH='" + aTree + "/bin':$PATH BUILD_DIR=build bash '" + aTree + "/scripts/run.sh'\necho \"status $?\"\n");
+  const Outcome anOutcome = RunBash("PATH='" + aTree + "/bin':$PATH BUILD_DIR=build bash '" + aTree +
+                                    "/scripts/run.sh'\necho \"status $?\"\n");
   const std::string aDisplay = TeskTest::ReadFile(aTree + "/build/display");
   const std::string aServer = TeskTest::ReadFile(aTree + "/build/server");
   EXPECT_EQ(aDisplay.rfind(":", 0), 0u) << anOutcome.mOutput;
@@ -131,11 +131,7 @@ TEST(RunScriptTest, TheVirtualDisplayEndsWithTheGame) {
   EXPECT_NE(anOutcome.mOutput.find("status 3"), std::string::npos) << anOutcome.mOutput;
   const int aPid = std::atoi(aServer.c_str());
   ASSERT_GT(aPid, 0);
-  bool isGone = false;
-  for (int i = 0; i < 50 && !isGone; ++i) {
-    isGone = kill(aPid, 0) != 0;
-    if (!isGone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const bool isGone = TeskTest::WaitFor([&] { return kill(aPid, 0) != 0; });
   if (!isGone) kill(aPid, SIGTERM);
   EXPECT_TRUE(isGone) << "the virtual display outlived the game";
 }

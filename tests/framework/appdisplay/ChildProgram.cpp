@@ -4,15 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
+
+#include "support/Waits.h"
 
 namespace ChildProgram {
-
-using Clock = std::chrono::steady_clock;
 
 Run::~Run() {
   if (mChild > 0) {
@@ -31,17 +29,16 @@ void Run::Start(const std::string& theTest,
   _exit(127);
 }
 
-bool Run::Ended(double theSeconds) {
-  const auto anEnd = Clock::now() + std::chrono::duration<double>(theSeconds);
-  while (mChild > 0 && Clock::now() < anEnd) {
+bool Run::Ended() {
+  bool isPassed = false;
+  TeskTest::WaitFor([&] {
     int aStatus = 0;
-    if (waitpid(mChild, &aStatus, WNOHANG) == mChild) {
-      mChild = 0;
-      return WIFEXITED(aStatus) && WEXITSTATUS(aStatus) == 0;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+    if (mChild <= 0 || waitpid(mChild, &aStatus, WNOHANG) != mChild) return mChild <= 0;
+    mChild = 0;
+    isPassed = WIFEXITED(aStatus) && WEXITSTATUS(aStatus) == 0;
+    return true;
+  });
+  return isPassed;
 }
 
 std::vector<std::string> Lines(const std::string& thePath) {
@@ -52,16 +49,20 @@ std::vector<std::string> Lines(const std::string& thePath) {
   return aLines;
 }
 
-std::string WaitForLine(const std::string& thePath, const std::string& thePrefix, size_t theFrom,
-                        double theSeconds) {
-  const auto anEnd = Clock::now() + std::chrono::duration<double>(theSeconds);
-  do {
-    const std::vector<std::string> aLines = Lines(thePath);
-    for (size_t i = theFrom; i < aLines.size(); ++i)
-      if (aLines[i].rfind(thePrefix, 0) == 0) return aLines[i];
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (Clock::now() < anEnd);
+std::string FindLine(const std::string& thePath, const std::string& thePrefix, size_t theFrom) {
+  const std::vector<std::string> aLines = Lines(thePath);
+  for (size_t i = theFrom; i < aLines.size(); ++i)
+    if (aLines[i].rfind(thePrefix, 0) == 0) return aLines[i];
   return std::string();
+}
+
+std::string WaitForLine(const std::string& thePath, const std::string& thePrefix, size_t theFrom) {
+  std::string aLine;
+  TeskTest::WaitFor([&] {
+    aLine = FindLine(thePath, thePrefix, theFrom);
+    return !aLine.empty();
+  });
+  return aLine;
 }
 
 void Note(const std::string& thePath, const std::string& theLine) {

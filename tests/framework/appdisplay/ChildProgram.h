@@ -21,8 +21,8 @@ class Run {
   // Starts the test theTest ("Suite.Name") of this binary with theEnvironment set on top of ours.
   void Start(const std::string& theTest,
              const std::vector<std::pair<std::string, std::string>>& theEnvironment);
-  // True when the process ended by itself within theSeconds, its test passing.
-  bool Ended(double theSeconds);
+  // True when the process ended by itself, its test passing (at most TeskTest::kWaitSeconds).
+  bool Ended();
 
  private:
   pid_t mChild = 0;
@@ -30,10 +30,10 @@ class Run {
 
 // The lines of a status file (none while it is not there).
 std::vector<std::string> Lines(const std::string& thePath);
-// The first line at or after line theFrom that begins with thePrefix, once there is one (at
-// most theSeconds); empty when none came.
-std::string WaitForLine(const std::string& thePath, const std::string& thePrefix, size_t theFrom,
-                        double theSeconds);
+// The first line at or after line theFrom that begins with thePrefix; empty when there is none.
+std::string FindLine(const std::string& thePath, const std::string& thePrefix, size_t theFrom);
+// The same once there is one (at most TeskTest::kWaitSeconds); empty when none came.
+std::string WaitForLine(const std::string& thePath, const std::string& thePrefix, size_t theFrom);
 // Appends theLine to the status file.
 void Note(const std::string& thePath, const std::string& theLine);
 

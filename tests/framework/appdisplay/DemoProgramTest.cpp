@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,11 +22,10 @@
 #include "support/DemoFixture.h"
 #include "support/DemoReport.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Outcome {
   int mClicks = 0;
@@ -78,7 +76,9 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
   std::atomic<bool> aRunEnded{false};
   std::thread anOutside([&] {
     if (isDriven) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      // The input once the program shows its box: before that its window may not take it.
+      EXPECT_TRUE(XScreen::ShowsSoon(aBoxX, aBoxY, Tesk::ColorBoxWidget::k_Colors[0].ToInt(), 2))
+          << "no box shown";
       const std::string aMoves =
           "xdotool mousemove " + std::to_string(aBoxX) + " " + std::to_string(aBoxY) +
           " sleep 0.2 click 1 sleep 0.2 type --delay 80 hi; xdotool sleep 0.2 mousemove " +
@@ -95,9 +95,7 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
       }
     }
     // A run that does not end is ended from here, and the test fails on its results.
-    auto aDeadline = Clock::now() + std::chrono::seconds(30);
-    while (!aRunEnded && Clock::now() < aDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!aRunEnded) {
+    if (!TeskTest::WaitFor([&] { return aRunEnded.load(); })) {
       ADD_FAILURE() << "the run did not end by itself";
       anApp->Shutdown();
     }

@@ -27,6 +27,7 @@
 #include "framework/display/DisplayTestWindow.h"
 #include "resources/ImageLib.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -91,15 +92,8 @@ struct Screen {
   }
 };
 
-// Whether the screen pixel at (x, y) shows theColor, once it does (at most 5 s).
-bool ShowsSoon(int x, int y, uint32_t theColor) {
-  const auto anEnd = Clock::now() + std::chrono::seconds(5);
-  while (!DisplayTest::NearColor(XScreen::ReadScreenPixel(x, y), theColor, 3)) {
-    if (Clock::now() >= anEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+// Whether the screen pixel at (x, y) shows theColor, once it does.
+bool ShowsSoon(int x, int y, uint32_t theColor) { return XScreen::ShowsSoon(x, y, theColor, 3); }
 
 // The frame program in a process of its own, on the display DISPLAY names.
 class ProgramRun : public ChildProgram::Run {
@@ -212,7 +206,7 @@ class FullScreenProgram : public ::testing::TestWithParam<ScreenCase> {
     const size_t aBefore = Lines(Status()).size();
     MoveTo(x, y);
     Xdotool("click 1");
-    return WaitForLine(Status(), "down", aBefore, 5.0);
+    return WaitForLine(Status(), "down", aBefore);
   }
 
   std::string Status() const { return mDir + "/status"; }
@@ -246,7 +240,7 @@ TEST_P(FullScreenProgram, ShowsTheWholeFrameUndistortedAndTakesThePointerAtItsPi
   aRun.Start(Status(), aData, "", isTooSmallForAWindow);
   const std::string aFull = " full " + Text(r) + " confined " + Text(r) + " window 0 0 " +
                             std::to_string(c.mWidth) + " " + std::to_string(c.mHeight);
-  const std::string aFirst = WaitForLine(Status(), "shown", 0, 60.0);
+  const std::string aFirst = WaitForLine(Status(), "shown", 0);
   ASSERT_FALSE(aFirst.empty()) << "the program did not start\n" << TeskTest::ReadFile(Status());
   EXPECT_EQ(aFirst, "shown 3d" + aFull);
 
@@ -255,7 +249,7 @@ TEST_P(FullScreenProgram, ShowsTheWholeFrameUndistortedAndTakesThePointerAtItsPi
     if (std::string(aMode) == "2d") {
       const size_t aBefore = Lines(Status()).size();
       Xdotool("key s");
-      EXPECT_EQ(WaitForLine(Status(), "shown", aBefore, 20.0), "shown 2d" + aFull);
+      EXPECT_EQ(WaitForLine(Status(), "shown", aBefore), "shown 2d" + aFull);
     }
     // The cursor out of the way first (it starts wherever the pointer is).
     MoveTo(CentreX(r, 200), CentreY(r, 150));
@@ -280,7 +274,7 @@ TEST_P(FullScreenProgram, ShowsTheWholeFrameUndistortedAndTakesThePointerAtItsPi
       const int y = ScreenY(r, 200);
       const size_t aBefore = Lines(Status()).size();
       Xdotool("mousemove " + std::to_string(r.mX / 2) + " " + std::to_string(y) + " click 1");
-      EXPECT_EQ(WaitForLine(Status(), "down", aBefore, 5.0), Down(0, FrameY(r, y))) << "left bar";
+      EXPECT_EQ(WaitForLine(Status(), "down", aBefore), Down(0, FrameY(r, y))) << "left bar";
       EXPECT_TRUE(ShowsSoon(r.mX, y, Tesk::FrameApp::k_CursorColor)) << "no cursor on the frame's edge";
     }
     if (r.mY > 0) {
@@ -288,20 +282,19 @@ TEST_P(FullScreenProgram, ShowsTheWholeFrameUndistortedAndTakesThePointerAtItsPi
       const size_t aBefore = Lines(Status()).size();
       Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(r.mY + r.mHeight + r.mY / 2) +
               " click 1");
-      EXPECT_EQ(WaitForLine(Status(), "down", aBefore, 5.0), Down(FrameX(r, x), k_FrameH - 1))
-          << "bottom bar";
+      EXPECT_EQ(WaitForLine(Status(), "down", aBefore), Down(FrameX(r, x), k_FrameH - 1)) << "bottom bar";
     }
     // F11 takes the frame at its own size, as drawn (accelerated: through the device's frame).
     if (std::string(aMode) == "3d") {
       MoveTo(CentreX(r, 200), CentreY(r, 150));
       Xdotool("key F11");
-      std::string aShot;
-      for (int i = 0; i < 250 && aShot.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        aShot = FirstScreenshot(aData);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written whole
-      std::unique_ptr<ImageLib::Image> anImage(aShot.empty() ? nullptr : ImageLib::GetPNGImage(aShot));
+      // The file is there as soon as its writing starts; it reads once it is whole.
+      std::unique_ptr<ImageLib::Image> anImage;
+      TeskTest::WaitFor([&] {
+        const std::string aShot = FirstScreenshot(aData);
+        if (!aShot.empty()) anImage.reset(ImageLib::GetPNGImage(aShot));
+        return anImage != nullptr;
+      });
       ASSERT_NE(anImage, nullptr) << "no screenshot";
       EXPECT_EQ(anImage->mWidth, k_FrameW);
       EXPECT_EQ(anImage->mHeight, k_FrameH);
@@ -325,7 +318,7 @@ TEST_P(FullScreenProgram, ShowsTheWholeFrameUndistortedAndTakesThePointerAtItsPi
     size_t aBefore = Lines(Status()).size();
     Xdotool("key w");
     const std::string aWindowed =
-        WaitForLine(Status(), "shown 3d window 0 0 800 600 confined none window ", aBefore, 20.0);
+        WaitForLine(Status(), "shown 3d window 0 0 800 600 confined none window ", aBefore);
     ASSERT_FALSE(aWindowed.empty()) << TeskTest::ReadFile(Status());
     std::istringstream aWords(aWindowed.substr(aWindowed.rfind("window ") + 7));
     Shown aWindow{0, 0, 0, 0};
@@ -337,11 +330,11 @@ TEST_P(FullScreenProgram, ShowsTheWholeFrameUndistortedAndTakesThePointerAtItsPi
     EXPECT_EQ(PressAt(aWindow.mX + 123, aWindow.mY + 457), Down(123, 457));
     aBefore = Lines(Status()).size();
     Xdotool("key f");
-    ASSERT_EQ(WaitForLine(Status(), "shown", aBefore, 20.0), "shown 3d" + aFull);
+    ASSERT_EQ(WaitForLine(Status(), "shown", aBefore), "shown 3d" + aFull);
     EXPECT_EQ(PressAt(ScreenX(r, 650), ScreenY(r, 77)), Down(650, 77));
   }
   Xdotool("key Escape");
-  EXPECT_TRUE(aRun.Ended(30.0)) << "the program did not end\n" << TeskTest::ReadFile(Status());
+  EXPECT_TRUE(aRun.Ended()) << "the program did not end\n" << TeskTest::ReadFile(Status());
 
   if (c.mAlsoWindowAndDemo) {
     // A run recorded full screen plays back in a window (as demos play) with the same presses at
@@ -351,20 +344,20 @@ TEST_P(FullScreenProgram, ShowsTheWholeFrameUndistortedAndTakesThePointerAtItsPi
     {
       ProgramRun aRecording;
       aRecording.Start(aRecorded, mDir + "/demo-data", "-record -demofile=\"" + aDemo + "\"", false);
-      ASSERT_EQ(WaitForLine(aRecorded, "shown", 0, 60.0), "shown 3d" + aFull);
+      ASSERT_EQ(WaitForLine(aRecorded, "shown", 0), "shown 3d" + aFull);
       for (const auto& p : {std::make_pair(123, 457), std::make_pair(650, 77), std::make_pair(799, 0)}) {
         const size_t aBefore = Lines(aRecorded).size();
         Xdotool("mousemove " + std::to_string(ScreenX(r, p.first)) + " " +
                 std::to_string(ScreenY(r, p.second)) + " click 1");
-        EXPECT_EQ(WaitForLine(aRecorded, "down", aBefore, 5.0), Down(p.first, p.second));
+        EXPECT_EQ(WaitForLine(aRecorded, "down", aBefore), Down(p.first, p.second));
       }
       Xdotool("key Escape");
-      ASSERT_TRUE(aRecording.Ended(30.0));
+      ASSERT_TRUE(aRecording.Ended());
     }
     ProgramRun aPlayback;
     aPlayback.Start(aPlayed, mDir + "/demo-data", "-play -demofile=\"" + aDemo + "\"", false);
-    ASSERT_TRUE(aPlayback.Ended(60.0)) << TeskTest::ReadFile(aPlayed);
-    EXPECT_NE(WaitForLine(aPlayed, "shown 3d window 0 0 800 600", 0, 0.0), "");
+    ASSERT_TRUE(aPlayback.Ended()) << TeskTest::ReadFile(aPlayed);
+    EXPECT_NE(ChildProgram::FindLine(aPlayed, "shown 3d window 0 0 800 600", 0), "");
     std::vector<std::string> aRecordedDowns, aPlayedDowns;
     for (const std::string& aLine : Lines(aRecorded))
       if (aLine.rfind("down", 0) == 0) aRecordedDowns.push_back(aLine);
@@ -412,9 +405,9 @@ TEST_P(RestingPointer, TheCursorIsDrawnUnderItFromTheFirstFrameAndAPressThereKee
   Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
   ProgramRun aRun;
   aRun.Start(Status(), mDir + "/data", "", false);
-  ASSERT_FALSE(WaitForLine(Status(), "shown", 0, 60.0).empty()) << TeskTest::ReadFile(Status());
+  ASSERT_FALSE(WaitForLine(Status(), "shown", 0).empty()) << TeskTest::ReadFile(Status());
   // The first present that drew the cursor drew it at the frame pixel under the pointer.
-  EXPECT_EQ(WaitForLine(Status(), "cursor", 0, 5.0),
+  EXPECT_EQ(WaitForLine(Status(), "cursor", 0),
             "cursor " + std::to_string(FrameX(r, x)) + " " + std::to_string(FrameY(r, y)));
 
   // Every read of the screen for a while: once the frame is there the cursor is, under the pointer
@@ -429,12 +422,15 @@ TEST_P(RestingPointer, TheCursorIsDrawnUnderItFromTheFirstFrameAndAPressThereKee
                 c.mBottom <= y + aReach)
         << "cursor drawn over " << c.mLeft << "," << c.mTop << " to " << c.mRight << "," << c.mBottom;
   };
+  // The reads go on for two seconds from the first one that shows the frame, however late it comes.
   const uint32_t aBottomRight = MarkedFrameWidget::k_Marks[3];
   int aFramesSeen = 0;
-  for (const auto anEnd = Clock::now() + std::chrono::seconds(2); Clock::now() < anEnd;) {
+  auto anEnd = TeskTest::WaitDeadline();
+  while (Clock::now() < anEnd) {
     Screen s;
     ASSERT_TRUE(XScreen::ReadScreen(&s.mPixels, &s.mWidth, &s.mHeight));
     if (!DisplayTest::NearColor(s.At(r.mX + r.mWidth - 1, r.mY + r.mHeight - 1), aBottomRight, 3)) continue;
+    if (aFramesSeen == 0) anEnd = Clock::now() + std::chrono::seconds(2);
     ExpectTheCursorUnderThePointer(s, "read " + std::to_string(++aFramesSeen) + " of the frame");
     if (HasFailure()) break;
   }
@@ -442,13 +438,13 @@ TEST_P(RestingPointer, TheCursorIsDrawnUnderItFromTheFirstFrameAndAPressThereKee
 
   // A press where the pointer rests, with no move before it, lands there and leaves the cursor there.
   Xdotool("click 1");
-  EXPECT_EQ(WaitForLine(Status(), "down", 0, 5.0), Down(FrameX(r, x), FrameY(r, y)));
+  EXPECT_EQ(WaitForLine(Status(), "down", 0), Down(FrameX(r, x), FrameY(r, y)));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Screen s;
   ASSERT_TRUE(XScreen::ReadScreen(&s.mPixels, &s.mWidth, &s.mHeight));
   ExpectTheCursorUnderThePointer(s, "after the press");
   Xdotool("key Escape");
-  EXPECT_TRUE(aRun.Ended(30.0)) << "the program did not end\n" << TeskTest::ReadFile(Status());
+  EXPECT_TRUE(aRun.Ended()) << "the program did not end\n" << TeskTest::ReadFile(Status());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RestingPointer,

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -13,10 +12,9 @@
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 TEST(ScreenSaverProgram, AKeyPressEndsTheRun) {
   if (std::getenv("DISPLAY") == nullptr || !CarbonInitVideo()) GTEST_SKIP() << "no display";
@@ -36,13 +34,16 @@ TEST(ScreenSaverProgram, AKeyPressEndsTheRun) {
   std::atomic<bool> aRunEnded{false};
   bool anEndedByItself = false;
   std::thread anOutside([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The key once the program shows its box (in the middle, however the frame is scaled):
+    // before that its window may not take it.
+    const int aMiddleX = (aContent.left + aContent.right) / 2,
+              aMiddleY = (aContent.top + aContent.bottom) / 2;
+    EXPECT_TRUE(XScreen::ShowsSoon(aMiddleX, aMiddleY, Tesk::ColorBoxWidget::k_Colors[0].ToInt(), 2))
+        << "no box shown";
     const std::string aKey = "xdotool mousemove " + std::to_string(aContent.left + 20) + " " +
                              std::to_string(aContent.top + 20) + " sleep 0.2 key x >/dev/null 2>&1";
     EXPECT_EQ(std::system(aKey.c_str()), 0);
-    auto aDeadline = Clock::now() + std::chrono::seconds(10);
-    while (!aRunEnded && Clock::now() < aDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    anEndedByItself = aRunEnded;
+    anEndedByItself = TeskTest::WaitFor([&] { return aRunEnded.load(); });
     if (!aRunEnded) anApp->Shutdown();
   });
   anApp->Start();

@@ -22,6 +22,7 @@
 #include "platform/coregraphics/CoreGraphics.h"
 #include "resources/ImageLib.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -48,12 +49,8 @@ class ShotApp : public Tesk::TeskAppBase {
 
 // The pixel of the screen at (x, y), once the X server shows theColor there (or the last read).
 uint32_t ScreenPixelOnceShown(int x, int y, uint32_t theColor) {
-  auto anEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  uint32_t aPixel = XScreen::ReadScreenPixel(x, y);
-  while (!DisplayTest::NearColor(aPixel, theColor, 2) && std::chrono::steady_clock::now() < anEnd) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    aPixel = XScreen::ReadScreenPixel(x, y);
-  }
+  uint32_t aPixel = 0;
+  XScreen::ShowsSoon(x, y, theColor, 2, &aPixel);
   return aPixel;
 }
 
@@ -182,7 +179,7 @@ TEST_P(ScreenshotOfTheGameFrame, HoldsTheWholeFrameAtItsOwnSize) {
       SDL_SetWindowPosition(anSDLWindow, 0, 0);
       SDL_SetWindowSize(anSDLWindow, k_ScreenW, k_ScreenH);
       const Mark& aCorner = k_Marks[3];
-      auto anEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      const auto anEnd = TeskTest::WaitDeadline();
       uint32_t aPixel = 0;
       do {
         GetCarbonBackend().PumpEvents();

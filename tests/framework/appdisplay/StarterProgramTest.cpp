@@ -16,6 +16,7 @@
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -24,25 +25,6 @@ using Clock = std::chrono::steady_clock;
 uint32_t Packed(const Tesk::Color& theColor) {
   return (static_cast<uint32_t>(theColor.mRed) << 16) | (static_cast<uint32_t>(theColor.mGreen) << 8) |
          static_cast<uint32_t>(theColor.mBlue);
-}
-
-bool Near(uint32_t a, uint32_t b) {
-  for (int aShift = 0; aShift < 24; aShift += 8) {
-    if (std::abs(static_cast<int>((a >> aShift) & 0xFF) - static_cast<int>((b >> aShift) & 0xFF)) > 2)
-      return false;
-  }
-  return true;
-}
-
-// Polls the screen until the pixel shows theColor or theSeconds pass.
-bool WaitForPixel(int x, int y, uint32_t theColor, double theSeconds, uint32_t* theLast) {
-  auto anEnd = Clock::now() + std::chrono::duration<double>(theSeconds);
-  while (Clock::now() < anEnd) {
-    *theLast = XScreen::ReadScreenPixel(x, y);
-    if (Near(*theLast, theColor)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
 }
 
 class StarterProgram : public ::testing::Test {
@@ -85,19 +67,17 @@ TEST_F(StarterProgram, ClickChangesTheBoxOnScreenAndACloseRequestEndsTheRun) {
   bool aCloseSent = false;
   std::atomic<bool> aRunEnded{false};
   std::thread anOutside([&] {
-    aSawFirst = WaitForPixel(aBoxX, aBoxY, Packed(Tesk::ColorBoxWidget::k_Colors[0]), 15.0, &aBefore);
+    aSawFirst = XScreen::ShowsSoon(aBoxX, aBoxY, Packed(Tesk::ColorBoxWidget::k_Colors[0]), 2, &aBefore);
     std::string aClick = "xdotool mousemove " + std::to_string(aBoxX) + " " + std::to_string(aBoxY) +
                          " sleep 0.2 click 1 >/dev/null 2>&1";
     if (aSawFirst && std::system(aClick.c_str()) == 0) {
-      aSawSecond = WaitForPixel(aBoxX, aBoxY, Packed(Tesk::ColorBoxWidget::k_Colors[1]), 10.0, &anAfter);
+      aSawSecond = XScreen::ShowsSoon(aBoxX, aBoxY, Packed(Tesk::ColorBoxWidget::k_Colors[1]), 2, &anAfter);
     }
     // Let it run a little longer, then close it the way a window manager would.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     aCloseSent = XScreen::RequestClose(anXWindow);
     // A run that does not hear the request is ended from here, as any other thread may.
-    auto aDeadline = Clock::now() + std::chrono::seconds(10);
-    while (!aRunEnded && Clock::now() < aDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!aRunEnded) anApp->Shutdown();
+    if (!TeskTest::WaitFor([&] { return aRunEnded.load(); })) anApp->Shutdown();
   });
 
   auto aStart = Clock::now();

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "support/Waits.h"
+
 namespace XScreen {
 
 VirtualScreen::~VirtualScreen() {
@@ -48,7 +50,7 @@ bool VirtualScreen::Start(int theWidth, int theHeight, std::string* theError) {
   }
   // The server writes its number once it takes connections; a loaded machine may take a while.
   std::string aNumber;
-  const auto anEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto anEnd = TeskTest::WaitDeadline();
   while (aNumber.find('\n') == std::string::npos && std::chrono::steady_clock::now() < anEnd) {
     pollfd aWait{aPipe[0], POLLIN, 0};
     if (poll(&aWait, 1, 100) <= 0) continue;

@@ -6,6 +6,10 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
+
+#include "support/Waits.h"
+
 namespace XScreen {
 
 namespace {
@@ -57,6 +61,24 @@ uint32_t ReadScreenPixel(int x, int y) {
   }
   X().mCloseDisplay(aDisplay);
   return aPixel;
+}
+
+bool ShowsSoon(int x, int y, uint32_t theColor, int theTolerance, uint32_t* theLast) {
+  uint32_t aPixel = 0;
+  auto isNear = [&] {
+    for (int aShift = 0; aShift < 24; aShift += 8) {
+      const int a = static_cast<int>((aPixel >> aShift) & 0xFF),
+                b = static_cast<int>((theColor >> aShift) & 0xFF);
+      if (std::abs(a - b) > theTolerance) return false;
+    }
+    return true;
+  };
+  const bool isShown = TeskTest::WaitFor([&] {
+    aPixel = ReadScreenPixel(x, y);
+    return isNear();
+  });
+  if (theLast != nullptr) *theLast = aPixel;
+  return isShown;
 }
 
 bool ReadScreen(std::vector<uint32_t>* thePixels, int* theWidth, int* theHeight) {

@@ -14,6 +14,9 @@ namespace XScreen {
 bool Available();
 // The pixel at (x, y) of the screen as 0xRRGGBB; 0xFFFFFFFF when it cannot be read.
 uint32_t ReadScreenPixel(int x, int y);
+// Whether the pixel at (x, y) shows theColor within theTolerance per channel, once it does (at
+// most TeskTest::kWaitSeconds); theLast, when given, gets the last pixel read.
+bool ShowsSoon(int x, int y, uint32_t theColor, int theTolerance, uint32_t* theLast = nullptr);
 // The whole screen as 0xRRGGBB words, top row first; false when it cannot be read.
 bool ReadScreen(std::vector<uint32_t>* thePixels, int* theWidth, int* theHeight);
 // The X window behind an SDL window; 0 when there is none.

@@ -51,14 +51,14 @@ class CommandLineProgram : public ::testing::Test {
 TEST_F(CommandLineProgram, PlainRecordAndPlayKeepTheDemoInTheDataFolder) {
   const std::string aDemo = mData + kFolderInData + "teskapp.dmo";
   const ScriptRun aRecorded = RunGameScript(TeskTest::MakeTempDir("cmdline-record"), Environment(mResources),
-                                            "TESK_RUN_SECONDS=2 timeout 60 \"$GAME\" -record\n");
+                                            "TESK_RUN_SECONDS=2 timeout $WAIT \"$GAME\" -record\n");
   ASSERT_EQ(aRecorded.mStatus, 0) << aRecorded.mErrors;
   ASSERT_TRUE(fs::exists(aDemo)) << aRecorded.mErrors;
   const std::string anUpdates = Between(aRecorded.mErrors, "demo: recorded " + aDemo + ": ", " updates");
   ASSERT_FALSE(anUpdates.empty()) << aRecorded.mErrors;
 
   const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("cmdline-play"), Environment(mResources),
-                                          "timeout 60 \"$GAME\" -play\n");
+                                          "timeout $WAIT \"$GAME\" -play\n");
   EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;
   EXPECT_EQ(Between(aPlayed.mErrors, "demo: played " + aDemo + ": ", " updates"),
             anUpdates + " of " + anUpdates)
@@ -71,7 +71,7 @@ TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWr
   const std::string aFolder = mData + kFolderInData;
   const ScriptRun aRecorded =
       RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-record"), Environment(mResources),
-                    "TESK_RUN_SECONDS=1 timeout 60 \"$GAME\" -record\n");
+                    "TESK_RUN_SECONDS=1 timeout $WAIT \"$GAME\" -record\n");
   ASSERT_EQ(aRecorded.mStatus, 0) << aRecorded.mErrors;
   const pid_t aDead = fork();
   if (aDead == 0) _exit(0);
@@ -84,7 +84,7 @@ TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWr
   const std::string aPreferences = TeskTest::ReadFile(aFolder + "Preferences.txt");
 
   const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-play"),
-                                          Environment(mResources), "timeout 60 \"$GAME\" -play\n");
+                                          Environment(mResources), "timeout $WAIT \"$GAME\" -play\n");
   EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;
   EXPECT_NE(aPlayed.mErrors.find("demo: played"), std::string::npos) << aPlayed.mErrors;
   EXPECT_FALSE(fs::exists(aDeadFile));
@@ -126,7 +126,7 @@ TEST_F(CommandLineProgram, ARunEndedAtStartUpSweepsTheTemporaryFilesOfDeadWriter
       ASSERT_TRUE(TeskTest::WriteFile(aFolder + aFile + ".tmp" + std::to_string(aDead), "half a file"));
     }
     const ScriptRun aRun = RunGameScript(TeskTest::MakeTempDir("cmdline-early"), Environment(mResources),
-                                         "timeout 60 \"$GAME\" " + c.mOptions + "\n");
+                                         "timeout $WAIT \"$GAME\" " + c.mOptions + "\n");
     EXPECT_EQ(aRun.mStatus, c.mStatus) << aRun.mErrors;
     EXPECT_NE(aRun.mErrors.find(c.mSaid), std::string::npos) << aRun.mErrors;
     for (const char* aFile : kFiles) {
@@ -146,9 +146,9 @@ TEST_F(CommandLineProgram, ARecordingEndedByASignalPlaysBackToItsEndAndStops) {
     const ScriptRun aRecorded = RunGameScript(
         TeskTest::MakeTempDir("cmdline-signal-record"), Environment(mResources),
         "set -m\n"
-        "timeout 60 \"$GAME\" -record &\n"
+        "timeout $WAIT \"$GAME\" -record &\n"
         "aGame=$!\n"
-        "aWindow=$(timeout 20 xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
+        "aWindow=$(timeout $WAIT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
         "xdotool sleep 0.8 mousemove --window $aWindow 400 300 sleep 0.2 click 1 sleep 0.3\n"
         "pkill -" +
             std::string(aSignal) +
@@ -159,7 +159,7 @@ TEST_F(CommandLineProgram, ARecordingEndedByASignalPlaysBackToItsEndAndStops) {
         << aRecorded.mErrors;
 
     const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("cmdline-signal-play"),
-                                            Environment(mResources), "timeout 60 \"$GAME\" -play\n");
+                                            Environment(mResources), "timeout $WAIT \"$GAME\" -play\n");
     EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;  // not stopped by the timeout
     TeskTest::ExpectPlayedToItsEnd(aRecorded.mErrors, aPlayed.mErrors, aDemo);
   }
@@ -170,9 +170,9 @@ TEST_F(CommandLineProgram, TheScreenSaverTakesThreePointerMovesAndEndsAtTheFourt
   const ScriptRun aRun =
       RunGameScript(TeskTest::MakeTempDir("cmdline-saver"), Environment(mResources),
                     "xdotool mousemove 40 40\n"
-                    "timeout 60 \"$GAME\" -screensaver &\n"
+                    "timeout $WAIT \"$GAME\" -screensaver &\n"
                     "aGame=$!\n"
-                    "timeout 20 xdotool search --sync --onlyvisible --name 'Gloam Hollow' >/dev/null\n"
+                    "timeout $WAIT xdotool search --sync --onlyvisible --name 'Gloam Hollow' >/dev/null\n"
                     "sleep 1.5\n"
                     "for aSpot in '200 150' '300 250' '400 350'; do\n"
                     "  xdotool mousemove $aSpot; sleep 0.3\n"
@@ -233,7 +233,7 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
     const std::string anOption = c.mFolder.empty() ? "" : " -changedir='" + c.mFolder + "'";
     const ScriptRun aRun = RunGameScript(TeskTest::MakeTempDir("cmdline-changedir"),
                                          Environment(c.mOwn.empty() ? mResources : c.mOwn),
-                                         "TESK_RUN_SECONDS=1 timeout 60 \"$GAME\"" + anOption + "\n");
+                                         "TESK_RUN_SECONDS=1 timeout $WAIT \"$GAME\"" + anOption + "\n");
     EXPECT_EQ(aRun.mStatus, c.mStatus) << aRun.mErrors;
     if (c.mSaid.empty()) {
       EXPECT_EQ(aRun.mErrors.find("-changedir"), std::string::npos) << aRun.mErrors;

@@ -7,17 +7,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "core/MacUtils.h"
+#include "ProgramRig.h"
 #include "display/DDInterface.h"
 #include "framework/appdisplay/ChildProgram.h"
 #include "framework/appdisplay/VirtualScreen.h"
@@ -29,6 +27,7 @@
 #include "platform/carbon/CarbonWindows.h"
 #include "resources/ImageLib.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 #include "widgets/OrvoButtonWidget.h"
 
 namespace {
@@ -39,20 +38,11 @@ const std::string kGeneratedSet = TESK_DEFAULT_RESOURCES_DIR;
 constexpr const char* k_StatusVariable = "TESK_TITLE_PROGRAM_STATUS";
 constexpr int k_ScreenW = 1920, k_ScreenH = 1080;
 
-// Runs the game's loop until theDone holds, at most theMs of wall time; whether it held.
-template <class F>
-bool RunUntil(Tesk::GameApp* theApp, int theMs, F theDone) {
-  const uint32_t anEnd = ::timeGetTime() + static_cast<uint32_t>(theMs);
-  while (!theDone()) {
-    if (static_cast<int32_t>(::timeGetTime() - anEnd) >= 0 || theApp->mShutdown) return false;
-    theApp->UpdateAppStep(nullptr);
-  }
-  return true;
-}
+using ProgramTest::RunUntil;
 
 // Not a test of its own: the game as the test below starts it, on a screen of its own.
 // It notes "title X Y W H shown X Y W H" (the Play button in the frame, the frame on the screen)
-// once the title stands, and "popup N" when a popup opens.
+// once the title stands, and "popup N" when a popup opens; it ends once the test notes "seen".
 TEST(FullScreenTitleChild, RunsTheGameForTheTestThatStartsIt) {
   const char* aStatus = std::getenv(k_StatusVariable);
   if (aStatus == nullptr) GTEST_SKIP() << "started by the full-screen title test";
@@ -64,15 +54,17 @@ TEST(FullScreenTitleChild, RunsTheGameForTheTestThatStartsIt) {
   anApp->StartLoadingThread();
   ShowWindow(anApp->mWindow);
   SelectWindow(anApp->mWindow);
-  ASSERT_TRUE(RunUntil(anApp, 120000, [&] { return anApp->mLoaded; }));
+  ASSERT_TRUE(RunUntil(anApp, [&] { return anApp->mLoaded; }));
   // A player who has a name already, so that the title asks for none.
   Tesk::ProfileData* aProfile = anApp->getProfileData();
   aProfile->setProfileUsing(0);
   aProfile->setProfileName(L"Wren");
   anApp->PreScreensFinished();
   Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
-  ASSERT_TRUE(RunUntil(anApp, 30000, [] { return !Tesk::GameApp::isInFade(); }));
+  ASSERT_TRUE(RunUntil(anApp, [] { return !Tesk::GameApp::isInFade(); }));
   anApp->StartCursorThread();
+  // A few frames with the drawn wand before the test reads the screen.
+  ProgramTest::RunUpdates(anApp, 50);
   const Tesk::OrvoButtonWidget* aPlay = aTitle->m_mainButtons[0];
   const Tesk::TRect<int>& aShown = anApp->mDDInterface->mPresentationRect;
   std::ostringstream aLine;
@@ -81,10 +73,11 @@ TEST(FullScreenTitleChild, RunsTheGameForTheTestThatStartsIt) {
   ChildProgram::Note(aStatus, aLine.str());
   Tesk::PopupBox* aPopup = aTitle->getPopupWidget();
   ASSERT_NE(aPopup, nullptr);
-  EXPECT_TRUE(RunUntil(anApp, 60000, [&] { return aPopup->mVisible; }));
+  EXPECT_TRUE(RunUntil(anApp, [&] { return aPopup->mVisible; }));
+  ProgramTest::RunUpdates(anApp, 120);  // its fade in
   ChildProgram::Note(aStatus, "popup " + std::to_string(aPopup->m_type));
-  // A moment for the test to see it, then the run ends.
-  RunUntil(anApp, 3000, [] { return false; });
+  // The run ends once the test has seen it.
+  RunUntil(anApp, [&] { return !ChildProgram::FindLine(aStatus, "seen", 0).empty(); });
   anApp->Shutdown();
   anApp->ProcessSafeDeleteList();  // as Start does after its loop: the logo screen goes
   delete anApp;
@@ -161,7 +154,7 @@ TEST(FullScreenTitleProgram, OnA1920x1080ScreenAPressOnPlayThroughTheXServerOpen
                                            {"TESK_RESOURCES_DIR", kGeneratedSet},
                                            {"SDL_AUDIODRIVER", "dummy"},
                                            {"TESK_ALERTS", "stderr"}});
-    const std::string aTitle = ChildProgram::WaitForLine(aStatus, "title", 0, 180.0);
+    const std::string aTitle = ChildProgram::WaitForLine(aStatus, "title", 0);
     ASSERT_FALSE(aTitle.empty()) << "the title did not come";
     int x = 0, y = 0, w = 0, h = 0;
     int aShownX = 0, aShownY = 0, aShownW = 0, aShownH = 0;
@@ -179,13 +172,17 @@ TEST(FullScreenTitleProgram, OnA1920x1080ScreenAPressOnPlayThroughTheXServerOpen
     // The drawn wand is where the pointer rests (its tip on the pointer, the wand below to the
     // right), not in the frame's top left corner: moved over the left bar, the pointer takes the
     // wand to the frame's left edge, and only the box at the resting place changes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::vector<uint32_t> aResting, aMoved;
     EXPECT_TRUE(KeepScreen(aDir + "/title-1920x1080.png", &aResting));
     EXPECT_EQ(std::system("xdotool mousemove 100 540 >/dev/null 2>&1"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(KeepScreen(aDir + "/title-moved-1920x1080.png", &aMoved));
     const int aBox = 80;
+    // The wand goes once the program has drawn a frame after the move.
+    TeskTest::WaitFor([&] {
+      int aWidth = 0, aHeight = 0;
+      return XScreen::ReadScreen(&aMoved, &aWidth, &aHeight) &&
+             PixelsChanged(aResting, aMoved, aRestX, aRestY, aBox) > aBox * aBox / 10;
+    });
+    EXPECT_TRUE(KeepScreen(aDir + "/title-moved-1920x1080.png", &aMoved));
     EXPECT_GT(PixelsChanged(aResting, aMoved, aRestX, aRestY, aBox), aBox * aBox / 10)
         << "no wand where the pointer rests";
     EXPECT_LT(PixelsChanged(aResting, aMoved, aShownX, aShownY, aBox), aBox * aBox / 100)
@@ -196,11 +193,11 @@ TEST(FullScreenTitleProgram, OnA1920x1080ScreenAPressOnPlayThroughTheXServerOpen
                            " sleep 0.3 click 1 >/dev/null 2>&1")
                               .c_str()),
               0);
-    EXPECT_EQ(ChildProgram::WaitForLine(aStatus, "popup", 0, 60.0),
+    EXPECT_EQ(ChildProgram::WaitForLine(aStatus, "popup", 0),
               "popup " + std::to_string(static_cast<int>(Tesk::POPUP_DIFFICULTY)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the popup's fade
     EXPECT_TRUE(KeepScreen(aDir + "/difficulty-1920x1080.png"));
-    EXPECT_TRUE(aGame.Ended(60.0)) << TeskTest::ReadFile(aStatus);
+    ChildProgram::Note(aStatus, "seen");
+    EXPECT_TRUE(aGame.Ended()) << TeskTest::ReadFile(aStatus);
   }
   if (!aKeptDisplay.empty()) setenv("DISPLAY", aKeptDisplay.c_str(), 1);
 }

@@ -33,6 +33,8 @@
 #include "platform/corefoundation/PreferencesFile.h"
 #include "resources/ResourceManager.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
+#include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
 
 extern "C" const char* __lsan_default_suppressions();
@@ -40,7 +42,6 @@ extern "C" const char* __lsan_default_suppressions();
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 const std::string kGame = std::string(TESK_TEST_BINARY_DIR) + "/../game";
 const std::string kGeneratedSet = TESK_DEFAULT_RESOURCES_DIR;
@@ -77,7 +78,7 @@ GameRun RunGame(const std::string& theEnvironment, const std::string& theScratch
   TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
   const std::string aCommand =
       "env SDL_AUDIODRIVER=dummy TESK_ALERTS=stderr LSAN_OPTIONS=suppressions=" + aSuppressions + " " +
-      theEnvironment + " timeout 60 " + kGame + " 2>" + anErrors;
+      theEnvironment + " " + TeskTest::TimeoutPrefix() + kGame + " 2>" + anErrors;
   GameRun aRun;
   const int aResult = std::system(aCommand.c_str());
   if (aResult != -1 && WIFEXITED(aResult)) aRun.mStatus = WEXITSTATUS(aResult);
@@ -102,21 +103,37 @@ class GameProgram : public ProgramTest::ProgramRig {
   std::string mDataFolder;
 };
 
-// Runs the application's loop on this thread until its window is closed from outside after
-// theSeconds; true when the close request ended it.
-bool RunUntilClosed(Tesk::GameApp* theApp, double theSeconds) {
+// Counts the program's updates once its loading has ended, on the program's own thread: a widget
+// over its screens, which the widget manager updates with them.
+class LoadedUpdates : public Tesk::Widget {
+ public:
+  explicit LoadedUpdates(Tesk::GameApp* theApp) : mApp(theApp) {}
+  void Update() override {
+    Widget::Update();
+    if (mApp->mLoaded) ++mCount;
+  }
+  Tesk::GameApp* mApp;
+  std::atomic<int> mCount{0};
+};
+
+// Runs the application's loop on this thread until its window is closed from outside, which
+// happens once the program has loaded and run theUpdates updates more; true when the close request
+// ended it.
+bool RunUntilClosed(Tesk::GameApp* theApp, int theUpdates) {
+  LoadedUpdates aProbe(theApp);
+  theApp->mWidgetManager->AddWidget(&aProbe);
   unsigned long anXWindow = XScreen::XWindowOf(CarbonSDLWindow(theApp->mWindow));
   std::atomic<bool> aRunEnded{false};
   std::thread anOutside([&] {
-    std::this_thread::sleep_for(std::chrono::duration<double>(theSeconds));
+    TeskTest::WaitFor([&] { return aRunEnded || aProbe.mCount >= theUpdates; });
+    if (aRunEnded) return;
     XScreen::RequestClose(anXWindow);
-    auto aDeadline = Clock::now() + std::chrono::seconds(10);
-    while (!aRunEnded && Clock::now() < aDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!aRunEnded) theApp->Shutdown();
+    if (!TeskTest::WaitFor([&] { return aRunEnded.load(); })) theApp->Shutdown();
   });
   theApp->Start();
   aRunEnded = true;
   anOutside.join();
+  theApp->mWidgetManager->RemoveWidget(&aProbe);
   return theApp->mWindowClosed;
 }
 
@@ -153,7 +170,7 @@ TEST_F(GameProgram, StartsWithItsResidentGroupsShowsItsLogosAndSavesNoProfileWhe
   EXPECT_EQ(anApp->mNumLoadingThreadTasks, 37);
   EXPECT_STREQ(Tesk::GameApp::s_reduceTime60.c_str(), L"-60 s");
 
-  EXPECT_TRUE(RunUntilClosed(anApp, 1.5));
+  EXPECT_TRUE(RunUntilClosed(anApp, 50));
   EXPECT_TRUE(anApp->mLoaded);  // the loading thread ended and its end was taken up
   EXPECT_FALSE(anApp->mLoadingFailed);
   EXPECT_GT(anApp->mUpdateCount, 20);
@@ -175,7 +192,7 @@ TEST_F(GameProgram, ClosedOnTheTitleScreenItSavesTheProfileAndKeepsTheCursorChoi
     EXPECT_TRUE(anApp->mWidgetManager->HasWidget(anApp->getTitleScreen()));
     EXPECT_STREQ(Tesk::GameApp::databaseCurrentlyLoaded, "TitleScreen");
     Tesk::GameApp::s_isUsingCustomCursor = false;
-    EXPECT_TRUE(RunUntilClosed(anApp, 1.0));
+    EXPECT_TRUE(RunUntilClosed(anApp, 50));
     delete anApp;
   }
   const std::string aProfile = TeskTest::ReadFile(mDataFolder + "profile.prof");
@@ -254,9 +271,9 @@ TEST_F(GameProgram, PreferencesOutsideTheirRangesStartTheGameOnItsDefaultsAndAre
   const ProgramTest::ScriptRun aRun = ProgramTest::RunGameScript(
       TeskTest::MakeTempDir("program-prefs-range"),
       "TESK_RESOURCES_DIR='" + ResourcesDir() + "' TESK_RUN_SECONDS=3",
-      "timeout 60 \"$GAME\" &\n"
+      "timeout $WAIT \"$GAME\" &\n"
       "aGame=$!\n"
-      "aWindow=$(timeout 20 xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
+      "aWindow=$(timeout $WAIT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
       "echo \"display $(xdotool getdisplaygeometry)\" >&2\n"
       "[ -n \"$aWindow\" ] && xdotool getwindowgeometry --shell $aWindow | sed 's/^/window /' >&2\n"
       "wait $aGame\n");

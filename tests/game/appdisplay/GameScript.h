@@ -1,5 +1,6 @@
 // Runs the game binary from a bash script, as a user at a shell would: the script names the
-// binary $GAME, may drive its window with xdotool, and its standard error is kept.
+// binary $GAME, may drive its window with xdotool, and its standard error is kept. $WAIT is the
+// tests' wait in seconds (TeskTest::kWaitSeconds), for "timeout $WAIT" around what ends by itself.
 #pragma once
 
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 extern "C" const char* __lsan_default_suppressions();
 
@@ -27,10 +29,10 @@ inline ScriptRun RunGameScript(const std::string& theScratch, const std::string&
   const std::string aSuppressions = theScratch + "/lsan.supp";
   TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
   const std::string aScript = theScratch + "/run.sh";
-  TeskTest::WriteFile(aScript,
-                      "export GAME='" + std::string(TESK_TEST_BINARY_DIR) +
-                          "/../game' SDL_AUDIODRIVER=dummy TESK_ALERTS=stderr LSAN_OPTIONS=suppressions=" +
-                          aSuppressions + " " + theEnvironment + "\n" + theScript);
+  TeskTest::WriteFile(aScript, "export GAME='" + std::string(TESK_TEST_BINARY_DIR) +
+                                   "/../game' WAIT=" + std::to_string(TeskTest::kWaitSeconds) +
+                                   " SDL_AUDIODRIVER=dummy TESK_ALERTS=stderr LSAN_OPTIONS=suppressions=" +
+                                   aSuppressions + " " + theEnvironment + "\n" + theScript);
   const std::string anErrors = theScratch + "/stderr.txt";
   const int aResult = std::system(("bash '" + aScript + "' 2>'" + anErrors + "' >/dev/null").c_str());
   ScriptRun aRun;

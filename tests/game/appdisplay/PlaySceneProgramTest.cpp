@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRig.h"
 #include "app/Screenshots.h"
 #include "core/MTRand.h"
-#include "core/MacUtils.h"
+#include "framework/appdisplay/XScreen.h"
 #include "game/play/InGame.h"
 #include "game/play/LevelData.h"
 #include "game/play/Map.h"
@@ -24,7 +25,6 @@
 #include "game/shell/PopupBox.h"
 #include "game/shell/ProfileData.h"
 #include "game/shell/TitleScreen.h"
-#include "framework/appdisplay/XScreen.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/TestTemp.h"
 #include "widgets/OrvoButtonWidget.h"
@@ -58,20 +58,12 @@ class PlaySceneProgram : public ::testing::Test {
     Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
   }
 
-  // The application's own loop for theMs milliseconds of wall time.
-  void RunFor(int theMs) {
-    const uint32_t anEnd = ::timeGetTime() + static_cast<uint32_t>(theMs);
-    while (static_cast<int32_t>(::timeGetTime() - anEnd) < 0) mApp->UpdateAppStep(nullptr);
-  }
-  // Runs the loop until theDone holds, at most theMs; whether it held.
+  // The application's own loop through theCount updates, a hundred to the second of the game's time.
+  void RunUpdates(int theCount) { ProgramTest::RunUpdates(mApp, theCount); }
+  // Runs the loop until theDone holds; whether it held.
   template <typename F>
-  bool RunUntil(F theDone, int theMs = 5000) {
-    const uint32_t anEnd = ::timeGetTime() + static_cast<uint32_t>(theMs);
-    while (!theDone()) {
-      if (static_cast<int32_t>(::timeGetTime() - anEnd) >= 0) return false;
-      mApp->UpdateAppStep(nullptr);
-    }
-    return true;
+  bool RunUntil(F theDone) {
+    return ProgramTest::RunUntil(mApp, theDone);
   }
   // A left click through the widget manager, as the window's events deliver one.
   void Click(int x, int y) {
@@ -88,7 +80,7 @@ class PlaySceneProgram : public ::testing::Test {
     mApp->TakeScreenshot();
     mApp->mWidgetManager->MarkAllDirty();
     const std::string aTaken = aDir + "image" + std::to_string(aNumber) + ".png";
-    RunUntil([&] { return fs::exists(aTaken); }, 3000);
+    RunUntil([&] { return fs::exists(aTaken); });
     const std::string aPath = mShots + "/" + theName + ".png";
     std::error_code anError;
     fs::copy_file(aTaken, aPath, fs::copy_options::overwrite_existing, anError);
@@ -107,7 +99,7 @@ class PlaySceneProgram : public ::testing::Test {
     // What Start does before its loop; the loop is run here step by step.
     mApp->StartLoadingThread();
     ShowWindow(mApp->mWindow);
-    ASSERT_TRUE(RunUntil([&] { return mApp->mLoaded; }, 30000));
+    ASSERT_TRUE(RunUntil([&] { return mApp->mLoaded; }));
     mApp->PreScreensFinished();
     // The title screen makes the game's one popup box; until it does, the popup is made here
     // the same way, owned by the title screen as it would be.
@@ -146,7 +138,7 @@ TEST_F(PlaySceneProgram, FromTheMapIntoALocationClearedByClicksAndBackToTheMap) 
   ASSERT_FALSE(HasFatalFailure());
   Tesk::Map* aMap = mApp->getMap();
   ASSERT_TRUE(mApp->mWidgetManager->HasWidget(aMap));
-  RunFor(1500);
+  RunUpdates(150);
   Shoot("1-map");
 
   // Into location 7 by its button on the map.
@@ -160,7 +152,7 @@ TEST_F(PlaySceneProgram, FromTheMapIntoALocationClearedByClicksAndBackToTheMap) 
   EXPECT_TRUE(mApp->ingameInLocation());
   ASSERT_NE(aScene->getLocationData(), nullptr);
   EXPECT_EQ(aScene->getLocationData()->m_id, 7);
-  RunFor(1200);
+  RunUpdates(120);
   EXPECT_EQ(aScene->m_state, 1);
   Shoot("2-location");
 
@@ -194,14 +186,14 @@ TEST_F(PlaySceneProgram, FromTheMapIntoALocationClearedByClicksAndBackToTheMap) 
     }));
     Click(x, y);
     EXPECT_FALSE(aPart->isToFind());
-    RunFor(350);
+    RunUpdates(35);
     if (++aClicked == 3) Shoot("3-finding");
   }
   ASSERT_TRUE(RunUntil([&] { return aScene->m_state == 6; }));
   EXPECT_EQ(aScene->getLocationData()->m_numOpen, 0u);
   Tesk::PopupBox* aPopup = mApp->getTitleScreen()->getPopupWidget();
   EXPECT_EQ(aPopup->m_type, Tesk::POPUP_LOCATION_DONE);
-  RunFor(800);
+  RunUpdates(80);
   Shoot("4-location-done");
 
   // The message's button leads back to the map, where location 7 has no button left.
@@ -213,7 +205,7 @@ TEST_F(PlaySceneProgram, FromTheMapIntoALocationClearedByClicksAndBackToTheMap) 
   ASSERT_TRUE(RunUntil([&] { return mApp->mWidgetManager->HasWidget(aMap); }));
   EXPECT_FALSE(mApp->mWidgetManager->HasWidget(aScene));
   EXPECT_TRUE(mApp->ingameInMap());
-  RunFor(1500);
+  RunUpdates(150);
   EXPECT_FALSE(mApp->mWidgetManager->HasWidget(aMap->m_locationButtons[6]));
   EXPECT_TRUE(mApp->mWidgetManager->HasWidget(aMap->m_locationButtons[2]));
   Shoot("5-back-on-map");
@@ -242,7 +234,7 @@ TEST_F(PlaySceneProgram, FromTheMapIntoALocationClearedByClicksAndBackToTheMap) 
 TEST_F(PlaySceneProgram, ALocationMinimisedIsPausedWithThePauseBoxAndItsClockStandsStill) {
   StartFirstChapterMap();
   ASSERT_FALSE(HasFatalFailure());
-  RunFor(500);
+  RunUpdates(50);
   const Tesk::TRect<int> aHit = mApp->getMap()->m_locationButtons[6]->GetInsetRect();
   Click(aHit.mX + aHit.mWidth / 2, aHit.mY + aHit.mHeight / 2);
   Tesk::InGame* aScene = mApp->getIngame();
@@ -250,7 +242,7 @@ TEST_F(PlaySceneProgram, ALocationMinimisedIsPausedWithThePauseBoxAndItsClockSta
   ASSERT_TRUE(RunUntil([&] { return aScene->m_state == 1 && !Tesk::GameApp::isInFade(); }));
   Tesk::ProfileData* aProfile = mApp->getProfileData();
   const int aTimerBefore = aProfile->getLevelTimer();
-  RunFor(300);
+  RunUpdates(30);
   ASSERT_LT(aProfile->getLevelTimer(), aTimerBefore);  // the clock runs while the location is played
 
   // Hidden and shown again through the X server, then given the keyboard, as restoring it does.
@@ -258,11 +250,12 @@ TEST_F(PlaySceneProgram, ALocationMinimisedIsPausedWithThePauseBoxAndItsClockSta
   const int aTimerMinimised = aProfile->getLevelTimer();
   ASSERT_EQ(std::system(("xdotool windowunmap --sync " + aWindow).c_str()), 0);
   ASSERT_TRUE(RunUntil([&] { return mApp->mMinimized; }));
-  RunFor(1500);
+  // A minimised window's updates come a few to the second.
+  RunUpdates(15);
   const std::string aRestore = "xdotool windowmap --sync " + aWindow + " windowfocus --sync " + aWindow;
   ASSERT_EQ(std::system(aRestore.c_str()), 0);
   ASSERT_TRUE(RunUntil([&] { return !mApp->mMinimized && mApp->mHasFocus; }));
-  RunFor(500);
+  RunUpdates(50);
   Tesk::PopupBox* aPopup = mApp->getTitleScreen()->getPopupWidget();
   EXPECT_EQ(aScene->m_state, 2);
   EXPECT_TRUE(aPopup->mVisible);

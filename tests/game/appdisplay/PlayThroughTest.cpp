@@ -20,6 +20,7 @@
 #include "ProgramRig.h"
 #include "game/play/LevelTables.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 extern "C" const char* __lsan_default_suppressions();
 
@@ -46,8 +47,8 @@ ToolRun RunTool(const std::string& theScratch, const std::string& theData, const
                                "SDL_AUDIODRIVER=dummy TESK_ALERTS=stderr DBUS_SESSION_BUS_ADDRESS=disabled "
                                "LSAN_OPTIONS=suppressions='" +
                                aSuppressions + "' XDG_DATA_HOME='" + theData + "' TESK_RESOURCES_DIR='" +
-                               kGeneratedSet + "' timeout 240 '" + kTool + "' " + theArguments + " 2>'" +
-                               anErrors + "' >/dev/null";
+                               kGeneratedSet + "' " + TeskTest::TimeoutPrefix() + "'" + kTool + "' " +
+                               theArguments + " 2>'" + anErrors + "' >/dev/null";
   const int aResult = std::system(aCommand.c_str());
   ToolRun aRun;
   if (aResult != -1 && WIFEXITED(aResult)) aRun.mStatus = WEXITSTATUS(aResult);
@@ -173,9 +174,11 @@ TEST(PlayThrough, TheGameItselfPlaysTheScriptedPlayersDemoBackToTheSameFiles) {
       "export SDL_AUDIODRIVER=dummy TESK_ALERTS=stderr DBUS_SESSION_BUS_ADDRESS=disabled "
       "LSAN_OPTIONS=suppressions='" +
       aSuppressions + "' XDG_DATA_HOME='" + aPlayData + "' TESK_RESOURCES_DIR='" + kGeneratedSet + "'\n" +
-      "timeout 240 '" + aGame + "' -play -demofile='" + aDemo + "' 2>'" + anErrors + "' &\n" +
+      TeskTest::TimeoutPrefix() + "'" + aGame + "' -play -demofile='" + aDemo + "' 2>'" + anErrors + "' &\n" +
       "aGame=$!\n"
-      "aWindow=$(timeout 20 xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
+      "aWindow=$(" +
+      TeskTest::TimeoutPrefix() +
+      "xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
       "[ -n \"$aWindow\" ] && xdotool sleep 0.3 key --window $aWindow 0\n"
       "wait $aGame\n";
   TeskTest::WriteFile(aScratch + "/play.sh", aScript);

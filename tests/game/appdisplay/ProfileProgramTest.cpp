@@ -20,6 +20,7 @@
 #include "game/shell/ProfileData.h"
 #include "game/shell/TitleScreen.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 #include "widgets/OrvoButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -112,8 +113,8 @@ TEST_F(ProfileProgram, ARefusedFileIsKeptAsideAndAFreshSetStartsWhileAPlayedOneR
   const std::string aSuppressions = aScratch + "/lsan.supp";
   TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
   const std::string aCommand = "env TESK_RUN_SECONDS=1 TESK_RESOURCES_DIR='" + ResourcesDir() +
-                               "' LSAN_OPTIONS=suppressions=" + aSuppressions + " timeout 60 " + kGame + " 2>" +
-                               aScratch + "/stderr.txt";
+                               "' LSAN_OPTIONS=suppressions=" + aSuppressions + " " +
+                               TeskTest::TimeoutPrefix() + kGame + " 2>" + aScratch + "/stderr.txt";
   const int aResult = std::system(aCommand.c_str());
   ASSERT_TRUE(aResult != -1 && WIFEXITED(aResult));
   EXPECT_EQ(WEXITSTATUS(aResult), 0);

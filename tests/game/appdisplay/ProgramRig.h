@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "core/MTRand.h"
 #include "framework/appdisplay/XScreen.h"
+#include "game/play/InGame.h"
 #include "game/play/LevelData.h"
 #include "game/play/LevelTables.h"
 #include "game/play/Map.h"
@@ -21,11 +23,13 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/PopupBox.h"
 #include "game/shell/ProfileData.h"
+#include "game/shell/Story.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/DemoReport.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 #include "widgets/WidgetManager.h"
 
 namespace ProgramTest {
@@ -46,6 +50,25 @@ inline Tesk::GameApp* StartNewPlayer(int theLevel) {
   for (int aLevel = 1; aLevel < theLevel; ++aLevel) aProfile->advanceLevelOn();
   anApp->PreScreensFinished();
   return anApp;
+}
+
+// Steps of the program's own loop until theDone holds, at most TeskTest::kWaitSeconds of wall time
+// (or until the program shuts down); whether it held.
+template <class F>
+bool RunUntil(Tesk::GameApp* theApp, F theDone) {
+  const auto anEnd = TeskTest::WaitDeadline();
+  while (!theDone()) {
+    if (std::chrono::steady_clock::now() >= anEnd || theApp->mShutdown) return false;
+    theApp->UpdateAppStep(nullptr);
+  }
+  return true;
+}
+
+// Steps of the program's own loop through theCount more updates: a stretch of the game's own time,
+// which a loaded machine makes longer in wall time but never shorter.
+inline bool RunUpdates(Tesk::GameApp* theApp, int theCount) {
+  const int32_t anEnd = theApp->mUpdateCount + theCount;
+  return RunUntil(theApp, [&] { return theApp->mUpdateCount - anEnd >= 0; });
 }
 
 // What a test needs besides a display; it is skipped without it.
@@ -104,6 +127,42 @@ class ProgramRig : public ::testing::Test {
     return aPopup;
   }
 
+  // The game as the program starts it, in a window whose updates run back to back (the fades and
+  // the results' count take no wall time), past its logos to the title screen unless theLogosToo.
+  Tesk::GameApp* StartGame(bool theLogosToo = false) {
+    // The screens make their buttons once per process; this application's screens are new.
+    Tesk::TitleScreen::alreadyInited = false;
+    Tesk::MiniGame::alreadyInited = false;
+    Tesk::InGame::alreadyInited = false;
+    // Its tables point at the texts of the last application's string table, read again now.
+    Tesk::Story::alreadyInited = false;
+    Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
+    auto* anApp = new Tesk::GameApp();
+    anApp->mIsWindowed = true;
+    anApp->Init();
+    EXPECT_NE(anApp->mWindow, nullptr);
+    if (anApp->mWindow != nullptr) ShowWindow(anApp->mWindow);
+    anApp->mUpdateMultiplier = 8.0;
+    if (theLogosToo) return anApp;
+    anApp->PreScreensFinished();
+    anApp->ProcessSafeDeleteList();
+    Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
+    if (aTitle->m_popup == nullptr) {
+      aTitle->m_popup = new Tesk::PopupBox(anApp);
+      aTitle->m_popup->Init();
+    }
+    EXPECT_TRUE(StepUntil(
+        anApp, [&] { return anApp->mWidgetManager->HasWidget(aTitle) && !Tesk::GameApp::isInFade(); }));
+    return anApp;
+  }
+  // The game ended as the program's loop ends it, and deleted, which saves.
+  static void EndGame(Tesk::GameApp* theApp) {
+    theApp->Shutdown();
+    theApp->ProcessSafeDeleteList();
+    delete theApp;
+    Tesk::GameApp::databaseCurrentlyLoaded = nullptr;
+  }
+
   // Frames of the program until theDone holds, at most theLimit.
   bool StepUntil(Tesk::GameApp* theApp, const std::function<bool()>& theDone, int theLimit = 2000) {
     for (int i = 0; i < theLimit; ++i) {
@@ -113,17 +172,18 @@ class ProgramRig : public ::testing::Test {
     return theDone();
   }
 
-  // A left click through theApp's widget manager, as the window's events give it.
-  void ClickAt(Tesk::GameApp* theApp, int x, int y) {
+  // A left click through theApp's widget manager, as the window's events give it; the update after
+  // it unless not theUpdateAfter.
+  void ClickAt(Tesk::GameApp* theApp, int x, int y, bool theUpdateAfter = true) {
     Tesk::WidgetManager* w = theApp->mWidgetManager;
     w->MouseMove(x, y);
     theApp->UpdateApp();
     w->MouseDown(x, y, 1);
     w->MouseUp(x, y, 1);
-    theApp->UpdateApp();
+    if (theUpdateAfter) theApp->UpdateApp();
   }
   // A click where the widget manager gives the pointer to theWidget, once no fade holds it.
-  void Click(Tesk::GameApp* theApp, Tesk::Widget* theWidget) {
+  void Click(Tesk::GameApp* theApp, Tesk::Widget* theWidget, bool theUpdateAfter = true) {
     ASSERT_NE(theWidget, nullptr);
     ASSERT_TRUE(StepUntil(theApp, [] { return !Tesk::GameApp::isInFade(); }));
     ASSERT_TRUE(theApp->mWidgetManager->HasWidget(theWidget) && theWidget->mVisible && !theWidget->mDisabled);
@@ -133,7 +193,7 @@ class ProgramRig : public ::testing::Test {
         const int x = r.mX + (r.mWidth / 2 + dx) % r.mWidth, y = r.mY + (r.mHeight / 2 + dy) % r.mHeight;
         int wx = 0, wy = 0;
         if (theApp->mWidgetManager->GetWidgetAt(x, y, &wx, &wy) != theWidget) continue;
-        ClickAt(theApp, x, y);
+        ClickAt(theApp, x, y, theUpdateAfter);
         return;
       }
     FAIL() << "no point of the widget takes the pointer";

@@ -52,38 +52,6 @@ class ReadOnlyDataFolderProgram : public ProgramTest::ProgramRig {
   ReadOnlyDataFolderProgram()
       : ProgramRig("/builddata/l06objs.dat", "read-only-data-program", ProgramTest::Needs::kWindow) {}
 
-  // The game as the program starts it, in a window, on its title screen after the logos.
-  GameApp* Boot() {
-    // The screens make their buttons once per process; this application's screens are new.
-    Tesk::TitleScreen::alreadyInited = false;
-    Tesk::MiniGame::alreadyInited = false;
-    Tesk::InGame::alreadyInited = false;
-    Tesk::Story::alreadyInited = false;
-    GameApp::databaseCurrentlyLoaded = nullptr;
-    auto* anApp = new GameApp();
-    anApp->mIsWindowed = true;
-    anApp->Init();
-    EXPECT_NE(anApp->mWindow, nullptr);
-    if (anApp->mWindow != nullptr) ShowWindow(anApp->mWindow);
-    // The updates run back to back: the fades take no wall time.
-    anApp->mUpdateMultiplier = 8.0;
-    anApp->PreScreensFinished();
-    anApp->ProcessSafeDeleteList();
-    Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
-    if (aTitle->m_popup == nullptr) {
-      aTitle->m_popup = new Tesk::PopupBox(anApp);
-      aTitle->m_popup->Init();
-    }
-    EXPECT_TRUE(StepUntil(anApp, [&] { return Shown(anApp, aTitle) && !GameApp::isInFade(); }));
-    return anApp;
-  }
-  // Ended as the program's loop ends it, and deleted, which saves.
-  void Quit(GameApp* theApp) {
-    theApp->Shutdown();
-    theApp->ProcessSafeDeleteList();
-    delete theApp;
-    GameApp::databaseCurrentlyLoaded = nullptr;
-  }
   static bool Shown(GameApp* theApp, Tesk::Widget* theWidget) {
     return theWidget != nullptr && theApp->mWidgetManager->HasWidget(theWidget);
   }
@@ -154,7 +122,7 @@ TEST_F(ReadOnlyDataFolderProgram, ThePlayerContinuesFromItsSavesAndIsToldOnceTha
     ASSERT_TRUE(anApp->saveGame(false, false));
     aToFind = anApp->getLevelData()->numberOfObjectsToFind();
     anApp->mMusicVolume = 0.55;
-    Quit(anApp);
+    EndGame(anApp);
   }
   // A preferences line that does not read: the file is refused, and so must be kept as it is.
   const std::string aPreferences = TeskTest::ReadFile(aFolder + "/Preferences.txt");
@@ -170,7 +138,7 @@ TEST_F(ReadOnlyDataFolderProgram, ThePlayerContinuesFromItsSavesAndIsToldOnceTha
     TeskTest::ReadOnlyFolder aReadOnly(aFolder);
     ASSERT_TRUE(aReadOnly.Holds()) << "a file can still be made in " << aFolder;
     testing::internal::CaptureStderr();
-    GameApp* anApp = Boot();
+    GameApp* anApp = StartGame();
     EXPECT_DOUBLE_EQ(anApp->mMusicVolume, 0.55);
     Tesk::ProfileData* aProfile = anApp->getProfileData();
     EXPECT_EQ(std::wstring(aProfile->getProfileName()), L"Player");
@@ -185,7 +153,7 @@ TEST_F(ReadOnlyDataFolderProgram, ThePlayerContinuesFromItsSavesAndIsToldOnceTha
       if (!HasFatalFailure()) PlayALittle(anApp);
       if (!HasFatalFailure()) MenuExit(anApp);
     }
-    Quit(anApp);
+    EndGame(anApp);
     anErrors = testing::internal::GetCapturedStderr();
   }
   EXPECT_NE(anErrors.find("cannot be written; its preferences, profiles and saves are read"),
@@ -204,9 +172,9 @@ TEST_F(ReadOnlyDataFolderProgram, ThePlayerContinuesFromItsSavesAndIsToldOnceTha
   {
     TeskTest::ReadOnlyFolder aReadOnly(aFolder);
     testing::internal::CaptureStderr();
-    GameApp* anApp = Boot();
+    GameApp* anApp = StartGame();
     EXPECT_EQ(anApp->getProfileData()->getTotalProfilesLoaded(), 0);
-    Quit(anApp);
+    EndGame(anApp);
     anErrors = testing::internal::GetCapturedStderr();
   }
   EXPECT_NE(anErrors.find("profile.prof: refused"), std::string::npos) << anErrors;

@@ -14,13 +14,17 @@
 #include <thread>
 #include <vector>
 
+#include "framework/appdisplay/XScreen.h"
+#include "support/DemoReport.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 extern "C" const char* __lsan_default_suppressions();
 
 namespace {
 
 namespace fs = std::filesystem;
+using TeskTest::Between;
 
 const std::string kGame = std::string(TESK_TEST_BINARY_DIR) + "/../game";
 const std::string kGeneratedSet = TESK_DEFAULT_RESOURCES_DIR;
@@ -28,6 +32,17 @@ const std::string kGeneratedSet = TESK_DEFAULT_RESOURCES_DIR;
 int Shell(const std::string& theCommand) { return std::system(theCommand.c_str()); }
 
 void Sleep(double theSeconds) { std::this_thread::sleep_for(std::chrono::duration<double>(theSeconds)); }
+
+// What theCommand writes on its standard output.
+std::string Output(const std::string& theCommand) {
+  std::string anOutput;
+  if (FILE* p = popen(theCommand.c_str(), "r")) {
+    char aBuffer[256];
+    while (std::fgets(aBuffer, sizeof(aBuffer), p) != nullptr) anOutput += aBuffer;
+    pclose(p);
+  }
+  return anOutput;
+}
 
 // Width and height from a PNG file's header; 0, 0 when it is not one.
 std::pair<int, int> PngSize(const std::string& thePath) {
@@ -54,6 +69,7 @@ double Level(const std::string& theBytes, size_t theFrom, size_t theTo) {
 TEST(TitleProgram, FromTheLogosToTheTitleANewPlayerTypesANameWithTheMusicPlaying) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   if (Shell("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  if (!XScreen::Available()) GTEST_SKIP() << "no libX11";
   if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built";
   if (!fs::exists(kGeneratedSet + "/properties/resources.xml")) GTEST_SKIP() << "no generated asset set";
 
@@ -72,28 +88,22 @@ TEST(TitleProgram, FromTheLogosToTheTitleANewPlayerTypesANameWithTheMusicPlaying
   TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
   const std::string aCommand =
       "env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + anAudio + " TESK_ALERTS=stderr XDG_DATA_HOME=" + aData +
-      " TESK_RESOURCES_DIR=" + kGeneratedSet + " LSAN_OPTIONS=suppressions=" + aSuppressions +
-      " timeout 120 " + kGame + " 2>" + anErrors;
+      " TESK_RESOURCES_DIR=" + kGeneratedSet + " LSAN_OPTIONS=suppressions=" + aSuppressions + " " +
+      TeskTest::TimeoutPrefix() + kGame + " 2>" + anErrors;
   int aStatus = -1;
   std::thread aGame([&] {
     const int aResult = Shell(aCommand);
     if (aResult != -1 && WIFEXITED(aResult)) aStatus = WEXITSTATUS(aResult);
   });
 
-  // The window, then the keyboard's focus on it with the pointer in its corner.
-  const std::string aFind = "xdotool search --name 'Gloam Hollow' 2>/dev/null | head -1";
-  std::string aWindow;
-  for (int i = 0; i < 200 && aWindow.empty(); ++i) {
-    Sleep(0.05);
-    FILE* p = popen(aFind.c_str(), "r");
-    char aLine[64] = "";
-    if (p != nullptr) {
-      if (std::fgets(aLine, sizeof(aLine), p) == nullptr) aLine[0] = 0;
-      pclose(p);
-    }
-    aWindow = aLine;
-    while (!aWindow.empty() && (aWindow.back() == '\n' || aWindow.back() == ' ')) aWindow.pop_back();
-  }
+  // The window once it is shown, then the keyboard's focus on it with the pointer in its corner.
+  std::string aWindow =
+      Output(TeskTest::TimeoutPrefix() +
+             "xdotool search --sync --onlyvisible --name 'Gloam Hollow' 2>/dev/null | head -1");
+  while (!aWindow.empty() && (aWindow.back() == '\n' || aWindow.back() == ' ')) aWindow.pop_back();
+  const std::string aGeometry = aWindow.empty() ? "" : Output("xdotool getwindowgeometry --shell " + aWindow);
+  const int aLeft = std::atoi(Between(aGeometry, "X=", "\n").c_str());
+  const int aTop = std::atoi(Between(aGeometry, "Y=", "\n").c_str());
   // The window is up; its first frames go by before it takes the keyboard.
   Sleep(1.0);
   const auto aStart = std::chrono::steady_clock::now();
@@ -102,21 +112,23 @@ TEST(TitleProgram, FromTheLogosToTheTitleANewPlayerTypesANameWithTheMusicPlaying
                                                std::chrono::duration<double>(theSeconds)));
   };
   auto Keys = [&](const std::string& theKeys) { Shell("xdotool " + theKeys + " >/dev/null 2>&1"); };
+  // The game's times are its own updates, which a loaded machine makes late: a step that needs a
+  // screen waits for the window to show it at the middle of the name field (the field's fill
+  // while the name is asked, the curtain of the title behind once the box has gone).
+  auto Shows = [&](uint32_t theColor) {
+    EXPECT_TRUE(XScreen::ShowsSoon(aLeft + 450, aTop + 300, theColor, 16)) << std::hex << theColor;
+  };
   const std::string aShots = aData + "/_screenshots/";
-  // F11 takes screenshot theNumber once the developer keys are on (Control+Alt+D switches them);
-  // a key that came too early to switch them on is tried again.
+  // F11 takes screenshot theNumber, the developer keys on (Control+Alt+D switches them once the
+  // window has the keyboard).
   int aShotsTaken = 0;
   auto Shot = [&]() {
-    const std::string aFile = aShots + "image" + std::to_string(aShotsTaken + 1) + ".png";
-    for (int aTry = 0; aTry < 3 && !fs::exists(aFile); ++aTry) {
-      Keys("key F11");
-      for (int i = 0; i < 20 && !fs::exists(aFile); ++i) Sleep(0.05);
-      if (!fs::exists(aFile)) Keys("key ctrl+alt+d");
-    }
-    ++aShotsTaken;
+    const std::string aFile = aShots + "image" + std::to_string(++aShotsTaken) + ".png";
+    Keys("key F11");
+    TeskTest::WaitFor([&] { return fs::exists(aFile); });
   };
   if (!aWindow.empty()) {
-    Keys("windowfocus " + aWindow);
+    Keys("windowfocus --sync " + aWindow);
     Keys("mousemove --window " + aWindow + " 790 590");
     Keys("key ctrl+alt+d");
     // The company logo stands at full from about 0.5 s to 3.5 s, the first partner's logo
@@ -126,12 +138,14 @@ TEST(TitleProgram, FromTheLogosToTheTitleANewPlayerTypesANameWithTheMusicPlaying
     At(5.5);
     Shot();
     At(18.5);
+    Shows(0xACA286);
     Shot();
     Keys("type --delay 100 Wren");
     Sleep(0.3);
     Shot();
     Keys("key Return");
     Sleep(1.5);
+    Shows(0x410D19);
     Shot();
     Sleep(0.3);
     Keys("key Escape");

@@ -42,6 +42,7 @@
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 #include "widgets/OrvoButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -270,46 +271,22 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
 
   // The game as the program starts it, in a window; past the logos unless theLogosToo.
   void Boot(bool theLogosToo = false) {
-    // The screens make their buttons once per process; this application's screens are new.
-    Tesk::TitleScreen::alreadyInited = false;
-    Tesk::MiniGame::alreadyInited = false;
-    Tesk::InGame::alreadyInited = false;
-    // Its tables point at the texts of the last application's string table, read again now.
-    Tesk::Story::alreadyInited = false;
-    GameApp::databaseCurrentlyLoaded = nullptr;
-    mApp = new GameApp();
-    mApp->mIsWindowed = true;
-    mApp->Init();
+    mApp = StartGame(theLogosToo);
     ASSERT_NE(mApp->mWindow, nullptr);
-    ShowWindow(mApp->mWindow);
-    // The updates run back to back: the fades and the results' count take no wall time.
-    mApp->mUpdateMultiplier = 8.0;
-    if (theLogosToo) return;
-    mApp->PreScreensFinished();
-    mApp->ProcessSafeDeleteList();
-    Tesk::TitleScreen* aTitle = mApp->getTitleScreen();
-    if (aTitle->m_popup == nullptr) {
-      aTitle->m_popup = new Tesk::PopupBox(mApp);
-      aTitle->m_popup->Init();
-    }
-    ASSERT_TRUE(Until([&] { return Shown(aTitle) && !GameApp::isInFade(); }));
   }
   // The application ended as the program's loop ends it, and deleted, which saves.
   void Quit() {
-    mApp->Shutdown();
-    mApp->ProcessSafeDeleteList();
-    delete mApp;
+    EndGame(mApp);
     mApp = nullptr;
-    GameApp::databaseCurrentlyLoaded = nullptr;
   }
 
   bool Shown(Tesk::Widget* theWidget) {
     return theWidget != nullptr && mApp->mWidgetManager->HasWidget(theWidget);
   }
   Tesk::PopupBox* Popup() { return mApp->getTitleScreen()->getPopupWidget(); }
-  // Updates until theDone holds, at most theLimit of them and 20 s.
+  // Updates until theDone holds, at most theLimit of them and TeskTest::kWaitSeconds.
   bool Until(const std::function<bool()>& theDone, int theLimit = 6000) {
-    const auto anEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto anEnd = TeskTest::WaitDeadline();
     for (int i = 0; i < theLimit && std::chrono::steady_clock::now() < anEnd; ++i) {
       if (theDone()) return true;
       mApp->UpdateApp();
@@ -320,31 +297,11 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     for (int i = 0; i < theCount; ++i) mApp->UpdateApp();
   }
 
-  // A left click through the widget manager, as the window's events give it; the update after it
-  // unless not theUpdateAfter.
-  void ClickAt(int x, int y, bool theUpdateAfter = true) {
-    Tesk::WidgetManager* w = mApp->mWidgetManager;
-    w->MouseMove(x, y);
-    mApp->UpdateApp();
-    w->MouseDown(x, y, 1);
-    w->MouseUp(x, y, 1);
-    if (theUpdateAfter) mApp->UpdateApp();
-  }
-  // A click where the widget manager gives the pointer to theWidget, once no fade holds it.
+  // A left click through the widget manager, and one where it gives the pointer to theWidget: the
+  // rig's, on this application; the update after the click unless not theUpdateAfter.
+  void ClickAt(int x, int y, bool theUpdateAfter = true) { ProgramRig::ClickAt(mApp, x, y, theUpdateAfter); }
   void Click(Tesk::Widget* theWidget, bool theUpdateAfter = true) {
-    ASSERT_NE(theWidget, nullptr);
-    ASSERT_TRUE(Until([] { return !GameApp::isInFade(); }));
-    ASSERT_TRUE(Shown(theWidget) && theWidget->mVisible && !theWidget->mDisabled);
-    const Tesk::TRect<int> r = theWidget->GetInsetRect();
-    for (int dy = 0; dy < r.mHeight; dy += 2)
-      for (int dx = 0; dx < r.mWidth; dx += 2) {
-        const int x = r.mX + (r.mWidth / 2 + dx) % r.mWidth, y = r.mY + (r.mHeight / 2 + dy) % r.mHeight;
-        int wx = 0, wy = 0;
-        if (mApp->mWidgetManager->GetWidgetAt(x, y, &wx, &wy) != theWidget) continue;
-        ClickAt(x, y, theUpdateAfter);
-        return;
-      }
-    FAIL() << "no point of the widget takes the pointer";
+    ProgramRig::Click(mApp, theWidget, theUpdateAfter);
   }
   void PopupButton(int theId) { Click(Popup()->m_buttons[theId - 1]); }
 
@@ -782,7 +739,7 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
   bool RequestClose() {
     if (!XScreen::RequestClose(XScreen::XWindowOf(CarbonSDLWindow(mApp->mWindow)))) return false;
     const EventTypeSpec aClose = {kEventClassWindow, kEventWindowClose};
-    const auto anEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto anEnd = TeskTest::WaitDeadline();
     while (ReceiveNextEvent(1, &aClose, kEventDurationNoWait, false, nullptr) != noErr)
       if (std::chrono::steady_clock::now() > anEnd) return false;
     return true;
@@ -951,7 +908,7 @@ TEST_P(WaysOutProgram, WhatThePlayerDidResumesHoweverTheyLeft) {
     aRun.Start(
         "WaysOutChild.*",
         {{k_placeVariable, aPlace.mName}, {k_requestsVariable, std::to_string(k)}, {k_dataVariable, mData}});
-    ASSERT_TRUE(aRun.Ended(240)) << "the run left by two requests did not end with status 0";
+    ASSERT_TRUE(aRun.Ended()) << "the run left by two requests did not end with status 0";
     const std::string aLeftText = TeskTest::ReadFile(mData + "/left.txt");
     ASSERT_FALSE(aLeftText.empty()) << "the run wrote nothing of what the player had";
     bool isInMiniGame = false;
@@ -1037,10 +994,10 @@ TEST_F(WaysOutHeard, NothingIsHeardOrDrawnOnceTheWindowHasClosed) {
   EXPECT_EQ(Emitters(), anEmitters);
   // What the driver writes from here on, past what it had in hand when the window went.
   const auto aClosed = fs::file_size(mHeard);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const std::string aHeard = TeskTest::ReadFile(mHeard);
   const size_t aHandled = 64 * 1024;
-  ASSERT_GT(aHeard.size(), aClosed + aHandled) << "the disk driver wrote nothing more";
+  ASSERT_TRUE(TeskTest::WaitFor([&] { return fs::file_size(mHeard) > aClosed + 2 * aHandled; }))
+      << "the disk driver wrote nothing more";
+  const std::string aHeard = TeskTest::ReadFile(mHeard);
   EXPECT_EQ(aHeard.find_first_not_of('\0', aClosed + aHandled), std::string::npos) << "heard after the close";
 }
 

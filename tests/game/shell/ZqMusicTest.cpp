@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -22,6 +23,7 @@
 #include "sound/BassMusicInterface.h"
 #include "sound/MusicInterface.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -236,12 +238,23 @@ TEST(ZqMusicOnTheDevice, TheOpeningSongReachesTheAudioDevice) {
     ZqMusic aSelector;
     aSelector.setGameAppPtr(&anApp);
     aSelector.init("Init");
-    // Two seconds of updates at the game's pace: one second of fade in, one at full volume.
-    for (int i = 0; i < 200; ++i) {
+    // Updates at the game's pace: one second of fade in, one at full volume, and on until the
+    // device has written half a second (and a buffer mixed before) since the fade ended, however
+    // late a loaded machine lets its thread write.
+    auto Step = [&] {
       aSelector.update();
       aMusic->Update();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    };
+    auto Written = [&] {
+      std::error_code anError;
+      const std::uintmax_t aSize = std::filesystem::file_size(aCapture, anError);
+      return anError ? std::uintmax_t{0} : aSize;
+    };
+    for (int i = 0; i < 110; ++i) Step();
+    const std::uintmax_t aFull = Written() + (22050 + 8192) * 4;
+    const auto anEnd = TeskTest::WaitDeadline();
+    for (int i = 110; i < 200 || (Written() < aFull && std::chrono::steady_clock::now() < anEnd); ++i) Step();
     EXPECT_TRUE(aMusic->IsPlaying(1));
     EXPECT_EQ(aSelector.m_playingSong, 1);
     anApp.mMusicInterface = nullptr;
