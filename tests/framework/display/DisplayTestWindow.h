@@ -1,9 +1,12 @@
 // A shown game window for tests that draw through OpenGL; tests skip when there is no display.
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/agl/AGL.h"
@@ -14,11 +17,28 @@ namespace DisplayTest {
 
 inline bool HasDisplay() { return std::getenv("DISPLAY") != nullptr && CarbonInitVideo(); }
 
+// Mesa's DRI driver keeps allocations in its own globals, and is unloaded when the last window
+// that needed it goes: the leak check at exit would then find them held by nothing and report
+// them from a module it can no longer name, which no suppression can take. Kept loaded, they stay
+// held.
+inline void KeepDisplayDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* theInfo, size_t, void*) {
+        const char* aName = theInfo->dlpi_name;
+        const size_t aLength = aName != nullptr ? std::strlen(aName) : 0;
+        if (aLength > 7 && std::strcmp(aName + aLength - 7, "_dri.so") == 0)
+          dlopen(aName, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 inline WindowRef MakeWindow(int theWidth, int theHeight, int theX = 50, int theY = 40) {
   Rect aBounds{static_cast<int16_t>(theY), static_cast<int16_t>(theX), static_cast<int16_t>(theY + theHeight),
                static_cast<int16_t>(theX + theWidth)};
   WindowRef aWindow = nullptr;
   if (CreateNewWindow(kDocumentWindowClass, 0, &aBounds, &aWindow) != noErr) return nullptr;
+  KeepDisplayDriversLoaded();
   ShowWindow(aWindow);
   return aWindow;
 }
