@@ -2,34 +2,69 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <mutex>
+#include <set>
 
 #include "platform/corefoundation/PreferencesFile.h"
 
 namespace Tesk {
 
-UserFileRead ReadUserFile(const std::string& thePath, size_t theMaxBytes, std::string* theBytes) {
+namespace {
+
+// The paths this process found there but could not read.
+struct LeftAlone {
+  std::mutex mLock;
+  std::set<std::string> mPaths;
+};
+
+LeftAlone& LeftAloneFiles() {
+  static LeftAlone sFiles;
+  return sFiles;
+}
+
+void SetLeftAlone(const std::string& thePath, bool isLeftAlone) {
+  LeftAlone& aFiles = LeftAloneFiles();
+  std::lock_guard<std::mutex> aHold(aFiles.mLock);
+  if (isLeftAlone)
+    aFiles.mPaths.insert(thePath);
+  else
+    aFiles.mPaths.erase(thePath);
+}
+
+}  // namespace
+
+UserFileRead ReadUserFile(const std::string& thePath, size_t theMaxBytes, std::string* theBytes,
+                          std::string* theWhy) {
   theBytes->clear();
   // As for writing: a relative path is a name in a data folder that could not be made, and the
   // working folder (the resources) holds no player's files.
   if (thePath.empty() || thePath[0] != '/') return UserFileRead::Missing;
-  FILE* aFile = std::fopen(thePath.c_str(), "rb");
-  if (aFile == nullptr) return UserFileRead::Missing;
-  // One byte past the limit tells an oversized file from one of exactly the limit.
-  std::string aBytes(theMaxBytes + 1, '\0');
-  const size_t aRead = std::fread(&aBytes[0], 1, aBytes.size(), aFile);
-  const bool aFailed = std::ferror(aFile) != 0;
-  std::fclose(aFile);
-  if (aFailed) return UserFileRead::Unreadable;
-  if (aRead > theMaxBytes) return UserFileRead::TooLarge;
-  aBytes.resize(aRead);
-  *theBytes = std::move(aBytes);
-  return UserFileRead::Ok;
+  std::string aWhy;
+  const PreferencesFile::FileRead aRead = PreferencesFile::ReadRegularFile(thePath, theMaxBytes, theBytes, &aWhy);
+  SetLeftAlone(thePath, aRead == PreferencesFile::FileRead::Unreadable);
+  switch (aRead) {
+    case PreferencesFile::FileRead::Ok:
+      return UserFileRead::Ok;
+    case PreferencesFile::FileRead::Missing:
+      return UserFileRead::Missing;
+    case PreferencesFile::FileRead::TooLarge:
+      return UserFileRead::TooLarge;
+    case PreferencesFile::FileRead::Unreadable:
+      break;
+  }
+  if (theWhy != nullptr) *theWhy = aWhy;
+  return UserFileRead::Unreadable;
+}
+
+bool IsUserFileLeftAlone(const std::string& thePath) {
+  LeftAlone& aFiles = LeftAloneFiles();
+  std::lock_guard<std::mutex> aHold(aFiles.mLock);
+  return aFiles.mPaths.count(thePath) != 0;
 }
 
 bool WriteUserFile(const std::string& thePath, const std::string& theBytes) {
   // A relative path is a name in a data folder that could not be made: not written anywhere.
-  if (thePath.empty() || thePath[0] != '/') return false;
+  if (thePath.empty() || thePath[0] != '/' || IsUserFileLeftAlone(thePath)) return false;
   if (!PreferencesFile::WriteAtomically(thePath, theBytes)) return false;
   // Shared with every user of the machine, as the game always did, but a data file is never
   // made executable.
@@ -39,7 +74,7 @@ bool WriteUserFile(const std::string& thePath, const std::string& theBytes) {
 
 std::string KeepRefusedUserFile(const std::string& thePath) {
   // As for writing: a relative path names no data folder.
-  if (thePath.empty() || thePath[0] != '/') return std::string();
+  if (thePath.empty() || thePath[0] != '/' || IsUserFileLeftAlone(thePath)) return std::string();
   return PreferencesFile::KeepRefused(thePath);
 }
 

@@ -10,17 +10,27 @@ namespace Tesk {
 enum class UserFileRead { Ok, Missing, Unreadable, TooLarge };
 
 // Reads the whole file into *theBytes; a file longer than theMaxBytes is not read. A relative
-// path (the name in a data folder that could not be made) reads as missing.
-UserFileRead ReadUserFile(const std::string& thePath, size_t theMaxBytes, std::string* theBytes);
+// path (the name in a data folder that could not be made) reads as missing, and so does a path
+// where there is no such file; any other failure to open or read it (no permission, an I/O
+// error, something that is not a regular file) is Unreadable, *theWhy (when given) saying why.
+// An unreadable file is still the player's: from then on this process leaves it alone (see
+// IsUserFileLeftAlone), until a later read of the path succeeds or finds no file.
+UserFileRead ReadUserFile(const std::string& thePath, size_t theMaxBytes, std::string* theBytes,
+                          std::string* theWhy = nullptr);
+
+// A file there that this process could not read: it is never written over, moved or removed.
+bool IsUserFileLeftAlone(const std::string& thePath);
 
 // Writes a temporary file beside thePath, flushes it and renames it over thePath, then gives
 // everybody read and write access (never execute). False, with thePath untouched, on failure,
-// and for a relative path (the name in a data folder that could not be made).
+// for a relative path (the name in a data folder that could not be made) and for a file left
+// alone.
 bool WriteUserFile(const std::string& thePath, const std::string& theBytes);
 
 // Moves a file the game refused to read out of the way of the next save, under the first free
 // name thePath + ".corrupt1", ".corrupt2", ...: an earlier kept file is never overwritten.
-// Gives the name it is kept under, or an empty string when it could not be kept.
+// Gives the name it is kept under, or an empty string when it could not be kept (a file left
+// alone is not moved).
 std::string KeepRefusedUserFile(const std::string& thePath);
 
 // Removes the temporary files beside thePath that writers killed mid-save left behind.

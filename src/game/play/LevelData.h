@@ -48,8 +48,9 @@ class LevelData {
                   bool fromSave);
   // The level save of the profile in use: find lists, taken objects and the darkness and repel
   // state of the level dynamics. loadlevelData restores it over a level loaded without find
-  // lists; a missing or damaged save changes nothing and gives false (a damaged one is logged
-  // and the profile's save flags are cleared). The V1/V0 readers take the body from the
+  // lists; a missing or damaged save changes nothing and gives false (a damaged one is logged,
+  // kept aside and the profile's save flags are cleared; one that cannot be read, or that holds
+  // the chapter's mini-game, is left as it is). The V1/V0 readers take the body from the
   // file's current position.
   bool loadlevelData();
   bool loadlevelDataV1(FILE* theFile);
@@ -61,6 +62,10 @@ class LevelData {
   // Applies a whole save file's bytes (either version) to the loaded level; false, with the
   // reason in *theError and nothing changed, when they are damaged or belong to another level.
   bool readLevelSave(const std::string& theBytes, std::string* theError);
+  // Whether theBytes begin as play writes chapter theLevel's level save (its header, the
+  // runestones and the chapter's object count): what a mini-game's save file holds until the
+  // mini-game is saved there.
+  static bool startsAsLevelSave(const std::string& theBytes, int theLevel);
   // "level.sav" and the index of the profile in use, in the application data folder.
   std::string getLevelSavePath();
 

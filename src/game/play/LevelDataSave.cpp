@@ -15,6 +15,7 @@
 #include "game/play/InGame.h"
 #include "game/play/LevelData.h"
 #include "game/play/LevelDynamics.h"
+#include "game/play/MiniGame.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameLog.h"
 #include "game/shell/ProfileData.h"
@@ -628,22 +629,45 @@ bool LevelData::readLevelSave(const std::string& theBytes, std::string* theError
   return readLevelBody(theBytes, 0, false, theError);
 }
 
+bool LevelData::startsAsLevelSave(const std::string& theBytes, int theLevel) {
+  if (!isValidLevel(theLevel)) return false;
+  Tesk::ByteReader anIn(theBytes.data(), theBytes.size());
+  const uint32_t aMagic = anIn.u32();
+  const uint32_t aVersion = anIn.u32();
+  const uint8_t aRunestones = anIn.u8();
+  const uint8_t aMaxObjects = anIn.u8();
+  const int aMostRunestones = theLevel == k_numLevels ? k_numRunestones : 0;
+  return !anIn.failed() && aMagic == k_saveMagic && aVersion == k_saveVersion && aRunestones <= aMostRunestones &&
+         aMaxObjects == k_levelMaxObjects[theLevel];
+}
+
 bool LevelData::loadlevelData() {
   const std::string aPath = getLevelSavePath();
   std::string aBytes;
   std::string anError;
-  switch (Tesk::ReadUserFile(aPath, k_maxSaveFileSize, &aBytes)) {
+  switch (Tesk::ReadUserFile(aPath, k_maxSaveFileSize, &aBytes, &anError)) {
     case Tesk::UserFileRead::Missing:
       Tesk::GameLog("level save: there is no save %s", aPath.c_str());
       return false;
     case Tesk::UserFileRead::Unreadable:
-      anError = "it cannot be read";
-      break;
+      // Still the player's save: left as it is, and no save of this run is written over it.
+      Tesk::GameLog("level save: %s cannot be read (%s); it is left as it is and the level goes on with new "
+                    "find lists",
+                    aPath.c_str(), anError.c_str());
+      return false;
     case Tesk::UserFileRead::TooLarge:
       anError = Tesk::StrFormat("it is larger than %zu bytes", k_maxSaveFileSize);
       break;
     case Tesk::UserFileRead::Ok:
       if (readLevelSave(aBytes, &anError)) return true;
+      if (m_profileData != nullptr && Tesk::MiniGame::isSaveOf(aBytes, m_profileData->getLevelOn(),
+                                                               m_profileData->getDifficultyLevel())) {
+        // Play wrote it: the chapter's mini-game, saved after the profile last was.
+        Tesk::GameLog("level save: %s holds the chapter's mini-game, not its locations (%s); it is left for the "
+                      "level's next save and the level goes on with new find lists",
+                      aPath.c_str(), anError.c_str());
+        return false;
+      }
       break;
   }
   // Out of the way of the next save, beside any save refused before.

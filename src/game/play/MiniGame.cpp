@@ -304,7 +304,8 @@ int MiniGame::loadImages() {
 void MiniGame::AddedToManager(WidgetManager* theManager) {
   if (m_menuButton == nullptr) Init();
   PARTICLE::resetAll(true);
-  const bool isSaved = m_kind == k_kindSaved;
+  const bool isHeld = m_kind == k_kindHeld;
+  const bool isSaved = m_kind == k_kindSaved || isHeld;
   if (!isSaved && m_kind != k_kindChant && m_kind != k_kindPotion)
     GameLog("mini-game: shown with kind %d; the chapter's own game is played", m_kind);
   // A save holds its chapter's own kind, so the images are loaded before the save is read: a
@@ -315,12 +316,12 @@ void MiniGame::AddedToManager(WidgetManager* theManager) {
     // The chapter closes with no game of this screen: a save that claims one is refused and kept
     // aside, nothing is set up or saved, and the first update hands the chapter to its
     // introduction.
-    if (isSaved) loadLevelData();
+    if (isSaved && !isHeld) loadLevelData();
     Widget::AddedToManager(theManager);
     return;
   }
   const int aParts = loadImages();
-  const bool isRestored = isSaved && loadLevelData();
+  const bool isRestored = isSaved && (isHeld ? resumeHeldSave() : loadLevelData());
   m_glowMode = 0;
   m_idleCounter = 0;
   m_bubbleAnims[0].clear();

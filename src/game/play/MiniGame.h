@@ -69,17 +69,19 @@ class MiniGame : public Widget, public ButtonListener {
     int dy;
   };
 
-  // The kinds of game: the chant, the potion, or the one in the save file.
+  // The kinds of game: the chant, the potion, the one in the save file, or the one this screen
+  // last saved in the run (the way back from the how-to pages), from the bytes it held.
   static const uint8_t k_kindChant = 1;
   static const uint8_t k_kindPotion = 2;
   static const uint8_t k_kindSaved = 3;
+  static const uint8_t k_kindHeld = 4;
 
   // Screen and states (MiniGame.cpp) -----------------------------------------------------------
   explicit MiniGame(GameApp* theApp);
   ~MiniGame() override;
 
   void Init();
-  // 1 chant, 2 potion, 3 resume the saved game.
+  // 1 chant, 2 potion, 3 resume the saved game, 4 resume the game last saved in the run.
   void setGameType(uint8_t theKind) { m_kind = theKind; }
   bool isInWinState() { return m_state == 4 || m_state == 5; }
   // The won game's results taken as their click takes them (laid out first when the win came
@@ -219,8 +221,11 @@ class MiniGame : public Widget, public ButtonListener {
   const PotionCell& getPotionCell(int theColumn, int theRow) const { return m_cells[theColumn][theRow]; }
 
   // Save (MiniGameSave.cpp) --------------------------------------------------------------------
+  // Writes the game to the save file; the bytes are held whether or not they reach the disk.
   bool saveLevelData();
   bool loadLevelData();
+  // The game as saveLevelData last held it (the save file when it held none).
+  bool resumeHeldSave();
   bool loadLevelDataV1(FILE* theFile);
   bool loadLevelDataV0(FILE* theFile);
   // The save file of the profile in use, its bytes as saveLevelData writes them, and the reading
@@ -232,6 +237,9 @@ class MiniGame : public Widget, public ButtonListener {
   // difficulty of the caller's.
   bool readSave(const std::string& theBytes, std::string* theError);
   bool readSave(const std::string& theBytes, int theLevel, int theDifficulty, std::string* theError);
+  // Whether theBytes are a whole save of chapter theLevel's game on theDifficulty, as play
+  // writes it; nothing is applied.
+  static bool isSaveOf(const std::string& theBytes, int theLevel, int theDifficulty);
   // Every field of the two save bodies with the values play writes into it, in the order the
   // reader holds a save to them; a refusal names the field and says those values.
   struct SaveField {
@@ -241,6 +249,8 @@ class MiniGame : public Widget, public ButtonListener {
   static const std::vector<SaveField>& chantSaveFields();
   static const std::vector<SaveField>& potionSaveFields();
   static const size_t k_maxSaveFileSize = 4096;
+  // The bytes of the last save this screen made in the run, whether or not they reached the disk.
+  std::string m_heldSave;
 
   // Both games.
   Image* m_background;

@@ -809,6 +809,22 @@ uint32_t wholeNumber(float theValue) {
   return static_cast<uint32_t>(theValue);
 }
 
+// The whole of a save's bytes walked into theSave and held to its rows for chapter theLevel on
+// theDifficulty: false with the reason as soon as a field is not what play writes there.
+bool WalkSave(const std::string& theBytes, int theLevel, int theDifficulty, Save& theSave, std::string* theError) {
+  // A file that starts with the magic and a version other than 0 has wide texts after the
+  // header; anything else is the headerless first layout from its first byte.
+  ByteReader anIn(theBytes.data(), theBytes.size());
+  const uint32_t aMagic = anIn.u32();
+  const uint32_t aVersion = aMagic == LevelData::k_saveMagic ? anIn.u32() : 0;
+  const bool isWide = !anIn.failed() && aMagic == LevelData::k_saveMagic && aVersion != 0;
+  anIn.seek(isWide ? 8 : 0);
+  theSave.mChapter = Chapter{theLevel, theDifficulty};
+  BodyReader aReader(anIn, isWide, theSave, theError);
+  if (!aReader.readKind()) return false;
+  return theSave.mKind == MiniGame::k_kindChant ? aReader.readChant() : aReader.readPotion();
+}
+
 }  // namespace
 
 const std::vector<MiniGame::SaveField>& MiniGame::chantSaveFields() {
@@ -906,7 +922,8 @@ std::string MiniGame::saveBytes() {
 bool MiniGame::saveLevelData() {
   if (m_kind != k_kindChant && m_kind != k_kindPotion) return false;
   const std::string aPath = getSavePath();
-  if (!WriteUserFile(aPath, saveBytes())) {
+  m_heldSave = saveBytes();
+  if (!WriteUserFile(aPath, m_heldSave)) {
     GameLog("mini-game save: %s cannot be written; the previous save is kept", aPath.c_str());
     return false;
   }
@@ -917,23 +934,19 @@ bool MiniGame::readSave(const std::string& theBytes, std::string* theError) {
   return readSave(theBytes, getLevel(), getDifficulty(), theError);
 }
 
-bool MiniGame::readSave(const std::string& theBytes, int theLevel, int theDifficulty, std::string* theError) {
-  // A file that starts with the magic and a version other than 0 has wide texts after the
-  // header; anything else is the headerless first layout from its first byte.
-  ByteReader anIn(theBytes.data(), theBytes.size());
-  const uint32_t aMagic = anIn.u32();
-  const uint32_t aVersion = aMagic == LevelData::k_saveMagic ? anIn.u32() : 0;
-  const bool isWide = !anIn.failed() && aMagic == LevelData::k_saveMagic && aVersion != 0;
-  anIn.seek(isWide ? 8 : 0);
+bool MiniGame::isSaveOf(const std::string& theBytes, int theLevel, int theDifficulty) {
   auto aSave = std::make_unique<Save>();
-  aSave->mChapter = Chapter{theLevel, theDifficulty};
-  BodyReader aReader(anIn, isWide, *aSave, theError);
-  if (!aReader.readKind()) return false;
+  std::string anError;
+  return WalkSave(theBytes, theLevel, theDifficulty, *aSave, &anError);
+}
+
+bool MiniGame::readSave(const std::string& theBytes, int theLevel, int theDifficulty, std::string* theError) {
+  auto aSave = std::make_unique<Save>();
+  if (!WalkSave(theBytes, theLevel, theDifficulty, *aSave, theError)) return false;
   const uint8_t aKind = aSave->mKind;
 
   if (aKind == k_kindChant) {
     const ChantBody& b = aSave->mChant;
-    if (!aReader.readChant()) return false;
     std::copy(b.mTiles, b.mTiles + k_chantTiles, m_tiles);
     m_numPartsToFind = b.mNumPartsToFind;
     m_targetText = b.mText.mText;
@@ -955,7 +968,6 @@ bool MiniGame::readSave(const std::string& theBytes, int theLevel, int theDiffic
     }
   } else {
     const PotionBody& b = aSave->mPotion;
-    if (!aReader.readPotion()) return false;
     m_numIngredientKinds = b.mKinds;
     m_points = b.mPoints;
     m_bottleFill = b.mFill;
@@ -973,43 +985,70 @@ bool MiniGame::readSave(const std::string& theBytes, int theLevel, int theDiffic
   return true;
 }
 
+namespace {
+
+// What becomes of the chapter when its mini-game save is not resumed.
+const char* StartsAnew(uint8_t theKind) {
+  return theKind == MiniGame::k_kindChant    ? "the chapter's chant game starts anew"
+         : theKind == MiniGame::k_kindPotion ? "the chapter's potion game starts anew"
+                                             : "the chapter, which closes with no mini-game, goes on from its introduction";
+}
+
+}  // namespace
+
 bool MiniGame::loadLevelData() {
   const std::string aPath = getSavePath();
   std::string aBytes;
   std::string anError;
-  bool isThere = true;
   if (LevelData* aLevel = m_app != nullptr ? m_app->getLevelData() : nullptr) aLevel->setTotalLevelTime();
-  switch (ReadUserFile(aPath, k_maxSaveFileSize, &aBytes)) {
+  ProfileData* aProfile = m_app != nullptr ? m_app->getProfileData() : nullptr;
+  bool isThere = true;
+  bool isLevelSave = false;
+  switch (ReadUserFile(aPath, k_maxSaveFileSize, &aBytes, &anError)) {
     case UserFileRead::Missing:
       anError = "there is no such file";
       isThere = false;
       break;
     case UserFileRead::Unreadable:
-      anError = "it cannot be read";
-      break;
+      // Still the player's save: left as it is, and no save of this run is written over it.
+      GameLog("mini-game save: %s cannot be read (%s); it is left as it is and %s", aPath.c_str(), anError.c_str(),
+              StartsAnew(kindOfLevel()));
+      return false;
     case UserFileRead::TooLarge:
       anError = StrFormat("it is larger than %zu bytes", k_maxSaveFileSize);
       break;
     case UserFileRead::Ok:
       if (readSave(aBytes, &anError)) return true;
+      // The chapter's level save, which play writes there until its mini-game is saved: not
+      // damaged, only older than the game sought.
+      isLevelSave = LevelData::startsAsLevelSave(aBytes, getLevel());
       break;
   }
   std::string aKeptAs;
-  if (isThere) {
+  if (isLevelSave) {
+    aKeptAs = "it holds the chapter's level save and is left for the new game's save; ";
+  } else if (isThere) {
     // Out of the way of the new game's save, beside any save refused before.
     const std::string aKept = KeepRefusedUserFile(aPath);
     aKeptAs = aKept.empty() ? "it could not be kept aside; " : "it is kept as " + aKept + "; ";
   }
-  const uint8_t aKind = kindOfLevel();
   GameLog("mini-game save: %s cannot be resumed (%s); %s%s", aPath.c_str(), anError.c_str(), aKeptAs.c_str(),
-          aKind == k_kindChant ? "the chapter's chant game starts anew"
-          : aKind == k_kindPotion
-              ? "the chapter's potion game starts anew"
-              : "the chapter, which closes with no mini-game, goes on from its introduction");
-  if (ProfileData* aProfile = m_app != nullptr ? m_app->getProfileData() : nullptr) {
-    aProfile->setHasSaveFile(false);
+          StartsAnew(kindOfLevel()));
+  if (aProfile != nullptr) {
+    // The profile says what is on disk: the level save that is there, or none.
+    if (!isLevelSave) aProfile->setHasSaveFile(false);
     aProfile->setSaveInMinigame(false);
   }
+  return false;
+}
+
+bool MiniGame::resumeHeldSave() {
+  if (m_heldSave.empty()) return loadLevelData();
+  if (LevelData* aLevel = m_app != nullptr ? m_app->getLevelData() : nullptr) aLevel->setTotalLevelTime();
+  std::string anError;
+  if (readSave(m_heldSave, &anError)) return true;
+  GameLog("mini-game: the game left in this run cannot be resumed (%s); %s", anError.c_str(),
+          StartsAnew(kindOfLevel()));
   return false;
 }
 

@@ -373,21 +373,40 @@ bool GameApp::saveGame(bool inMiniGame, bool tellPlayer) {
   return false;
 }
 
+std::string GameApp::unreadableUserFile() {
+  if (m_profileData == nullptr || GetAppDataFolder().empty()) return std::string();
+  for (const std::string& aPath : {ProfileData::getProfilePath(),
+                                   GetAppDataFolder() + getSaveFileName(m_profileData->getProfileIdxUsing())})
+    if (IsUserFileLeftAlone(aPath)) return aPath;
+  return std::string();
+}
+
+bool GameApp::canSaveProgress() {
+  return !GetAppDataFolder().empty() && !mDataFolderReadOnly && unreadableUserFile().empty();
+}
+
 void GameApp::tellSaveFailed() {
   // No save of the run can be written: the player hears it once, not at every save.
-  if (GetAppDataFolder().empty() || mDataFolderReadOnly) {
+  if (!canSaveProgress()) {
     if (m_toldCannotSave) return;
     m_toldCannotSave = true;
-    const TeskString aText =
-        mDataFolderReadOnly ? GetString("SAVE_READ_ONLY_FOLDER",
-                                        L"Your progress cannot be saved: the folder for the players' "
-                                        L"files, ") +
-                                  StringToTeskString(GetAppDataFolder()) +
-                                  GetString("SAVE_READ_ONLY_FOLDER_END",
-                                            L", cannot be written. What was saved before is kept.")
-                            : GetString("SAVE_NO_FOLDER",
-                                        L"Your progress cannot be saved: no folder for the players' files "
-                                        L"could be made (set XDG_DATA_HOME or HOME).");
+    const std::string anUnreadable = unreadableUserFile();
+    TeskString aText;
+    if (GetAppDataFolder().empty()) {
+      aText = GetString("SAVE_NO_FOLDER",
+                        L"Your progress cannot be saved: no folder for the players' files could be made (set "
+                        L"XDG_DATA_HOME or HOME).");
+    } else if (mDataFolderReadOnly) {
+      aText = GetString("SAVE_READ_ONLY_FOLDER", L"Your progress cannot be saved: the folder for the players' files, ") +
+              StringToTeskString(GetAppDataFolder()) +
+              GetString("SAVE_READ_ONLY_FOLDER_END", L", cannot be written. What was saved before is kept.");
+    } else {
+      aText = GetString("SAVE_UNREADABLE_FILE", L"Your progress cannot be saved: the players' file ") +
+              StringToTeskString(anUnreadable) +
+              GetString("SAVE_UNREADABLE_FILE_END",
+                        L" cannot be read, so it is left as it is and nothing is written over it. What was saved "
+                        L"before is kept.");
+    }
     MsgBox(aText, GetString("SAVE_FAILED_TITLE", L"Not saved"), MB_OK | MB_ICONEXCLAMATION);
     return;
   }

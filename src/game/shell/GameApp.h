@@ -67,8 +67,15 @@ class GameApp : public TeskAppBase {
   // what is there; false when either file could not be written, which with tellPlayer an alert
   // says while the game goes on.
   bool saveGame(bool inMiniGame, bool tellPlayer);
-  // The alert of a save that could not be written; with no data folder at all, said once a run.
+  // The alert of a save that could not be written; said once a run when no save of the run can
+  // be written (see canSaveProgress).
   void tellSaveFailed();
+  // False when the run knows that no save of it can reach the disk: there is no data folder, the
+  // run cannot write it, or the profile file or the save of the profile in use is there but
+  // cannot be read, and so is left as it is.
+  bool canSaveProgress();
+  // The player's file the run left alone because it could not read it; empty when there is none.
+  std::string unreadableUserFile();
   // Game data that cannot be read (a chapter's location files): as a resource failure, theText
   // is shown and the process ends with status 1, saving nothing.
   [[noreturn]] void dataFailure(const std::string& theText);
@@ -103,6 +110,9 @@ class GameApp : public TeskAppBase {
   // theKind: 1 chant, 2 potion.
   void StartMiniGame(Widget* theCaller, int theKind);
   void StartMiniGameSaved(Widget* theCaller);
+  // Back from the how-to pages into the mini-game the player left for them, as it was when it
+  // was left, whether or not its save reached the disk.
+  void ReturnToMiniGame(Widget* theCaller);
   void StartInGame(Widget* theCaller);
   void StartTutorial(Widget* theCaller);
   void ReturnToInGame(Widget* theCaller);

@@ -113,7 +113,12 @@ void GameApp::StartMiniGame(Widget* theCaller, int theKind) {
 }
 
 void GameApp::StartMiniGameSaved(Widget* theCaller) {
-  startMiniGame(theCaller, 3, 3);
+  startMiniGame(theCaller, MiniGame::k_kindSaved, 3);
+  setFade(0);
+}
+
+void GameApp::ReturnToMiniGame(Widget* theCaller) {
+  startMiniGame(theCaller, MiniGame::k_kindHeld, 3);
   setFade(0);
 }
 

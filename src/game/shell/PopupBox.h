@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/Color.h"
 #include "widgets/ButtonListener.h"
@@ -176,6 +177,8 @@ class PopupBox : public Widget,
   Widget* m_parent;
   const wchar_t* m_headerText;
   const wchar_t* m_bodyText;
+  // The quit box's text when the run cannot save (m_bodyText points into it then).
+  std::wstring m_unsavedExitText;
   int32_t m_chosenDifficulty;
   float m_bookTranslate;
   bool m_newRecord;

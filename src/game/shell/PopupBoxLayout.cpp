@@ -180,6 +180,11 @@ void PopupBox::setSize() {
   const TypeTexts aTexts = textsOfType(m_type);
   if (aTexts.mHeader != nullptr) m_headerText = *aTexts.mHeader;
   if (aTexts.mBody != nullptr) m_bodyText = *aTexts.mBody;
+  if (m_type == POPUP_CONFIRM_EXIT && !m_app->canSaveProgress()) {
+    // The game's own text promises a save that this run knows it cannot make.
+    m_unsavedExitText = m_app->GetString("EXIT_NOT_SAVED", L"Leave the game now? Your progress cannot be saved.");
+    m_bodyText = m_unsavedExitText.c_str();
+  }
 
   ProfileData* aProfile = m_app->getProfileData();
   auto aBottom = [&](int theIndex, const wchar_t* theLabel) {

@@ -351,12 +351,16 @@ bool ProfileData::loadProfile() {
   const std::string aPath = getProfilePath();
   std::string aBytes;
   std::string anError;
-  switch (ReadUserFile(aPath, k_fileSize, &aBytes)) {
+  switch (ReadUserFile(aPath, k_fileSize, &aBytes, &anError)) {
     case UserFileRead::Missing:
       return false;
     case UserFileRead::Unreadable:
-      anError = "it cannot be read";
-      break;
+      // Still the players' file: the run goes on without it and never writes over it.
+      GameLog("%s: cannot be read (%s); the game goes on without its profiles and leaves the file as it is",
+              aPath.c_str(), anError.c_str());
+      resetToDefaults();
+      readHsDefaults();
+      return false;
     case UserFileRead::TooLarge:
       anError = "it is longer than a profile file";
       break;

@@ -311,7 +311,7 @@ void Story::leave() {
       else if (m_app->ingameInLocation())
         m_app->ReturnToInGame(this);
       else
-        m_app->StartMiniGameSaved(this);
+        m_app->ReturnToMiniGame(this);
       break;
     case MODE_LEVEL_INTRO:
       if (profileLevel() != 0)

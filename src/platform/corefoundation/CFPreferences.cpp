@@ -20,6 +20,9 @@ struct PreferencesState {
   bool mKeepCorruptCopy = false;
   bool mInMemory = false;
   bool mReadOnly = false;
+  // The file is there but this run cannot read it: it is the player's all the same, so it is
+  // never written over or moved, and what is set stays in memory.
+  bool mUnreadable = false;
   PreferencesFile::Store mStore;
 };
 
@@ -45,9 +48,12 @@ const std::string& PathLocked(PreferencesState& theState) {
 void LoadLocked(PreferencesState& theState) {
   if (theState.mLoaded || theState.mInMemory) return;
   std::string anError;
-  if (!PreferencesFile::Read(PathLocked(theState), &theState.mStore, &anError)) {
-    std::fprintf(stderr, "preferences: %s: %s\n", theState.mPath.c_str(), anError.c_str());
-    theState.mKeepCorruptCopy = true;
+  bool isUnreadable = false;
+  if (!PreferencesFile::Read(PathLocked(theState), &theState.mStore, &anError, &isUnreadable)) {
+    std::fprintf(stderr, "preferences: %s: %s%s\n", theState.mPath.c_str(), anError.c_str(),
+                 isUnreadable ? "; it is left as it is and this run's preferences are not saved" : "");
+    theState.mUnreadable = theState.mUnreadable || isUnreadable;
+    theState.mKeepCorruptCopy = !theState.mUnreadable;
   }
   theState.mLoaded = true;
   theState.mDirty = false;
@@ -81,7 +87,7 @@ bool CFPreferencesAppSynchronize() {
   std::lock_guard<std::mutex> aGuard(aState.mMutex);
   if (aState.mInMemory) return false;
   // What was set stays in memory; the file, a refused one too, is left as it is.
-  if (aState.mReadOnly) return !aState.mDirty;
+  if (aState.mReadOnly || aState.mUnreadable) return !aState.mDirty;
   if (!aState.mDirty) {
     // Nothing of ours to write: pick up what others wrote.
     aState.mLoaded = false;
@@ -129,6 +135,7 @@ void CFPreferencesSetStorePath(const std::string& thePath, bool isReadOnly) {
   aState.mPath = thePath;
   aState.mInMemory = false;
   aState.mReadOnly = isReadOnly;
+  aState.mUnreadable = false;
   aState.mLoaded = false;
   aState.mDirty = false;
   aState.mKeepCorruptCopy = false;
@@ -141,6 +148,7 @@ void CFPreferencesKeepInMemory() {
   aState.mPath.clear();
   aState.mInMemory = true;
   aState.mReadOnly = false;
+  aState.mUnreadable = false;
   aState.mLoaded = true;
   aState.mDirty = false;
   aState.mKeepCorruptCopy = false;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -136,6 +137,8 @@ void RemoveDeadWritersFilesIn(const std::string& theFolder, const std::string& t
 constexpr int k_maxKeptFiles = 999;
 // A refused file larger than this is not copied where it cannot be linked.
 constexpr size_t k_maxCopiedBytes = 64u << 20;
+// A store of preferences takes a few kilobytes; a file far larger is none of ours.
+constexpr size_t k_maxStoreBytes = 1u << 20;
 
 // theBytes as a new file theAside; false, writing nothing over it, when the name is taken.
 bool WriteNewFile(const std::string& theAside, const std::string& theBytes, bool* isTaken) {
@@ -162,21 +165,6 @@ bool LinkNew(const std::string& thePath, const std::string& theAside, bool* isTa
   const bool isLinked = link(thePath.c_str(), theAside.c_str()) == 0;
   *isTaken = !isLinked && errno == EEXIST;
   return isLinked;
-}
-
-// The whole file, when it is there, can be read and is not larger than theMaxBytes.
-bool ReadWhole(const std::string& thePath, size_t theMaxBytes, std::string* theBytes) {
-  std::FILE* aFile = std::fopen(thePath.c_str(), "rb");
-  if (aFile == nullptr) return false;
-  // One byte past the limit tells an oversized file from one of exactly the limit.
-  std::string aBytes(theMaxBytes + 1, '\0');
-  const size_t aRead = std::fread(&aBytes[0], 1, aBytes.size(), aFile);
-  const bool aFailed = std::ferror(aFile) != 0;
-  std::fclose(aFile);
-  if (aFailed || aRead > theMaxBytes) return false;
-  aBytes.resize(aRead);
-  *theBytes = std::move(aBytes);
-  return true;
 }
 
 // A writer that died leaves its file only before this process writes there: the sweep runs
@@ -251,23 +239,65 @@ std::string PreferencesFile::Format(const Store& theStore) {
   return aText + kEnd + "\n";
 }
 
-bool PreferencesFile::Read(const std::string& thePath, Store* theStore, std::string* theError) {
-  theStore->clear();
-  std::FILE* aFile = std::fopen(thePath.c_str(), "rb");
-  if (aFile == nullptr) {
-    if (errno == ENOENT) return true;
-    if (theError != nullptr) *theError = "cannot open " + thePath;
-    return false;
+PreferencesFile::FileRead PreferencesFile::ReadRegularFile(const std::string& thePath, size_t theMaxBytes,
+                                                           std::string* theBytes, std::string* theWhy) {
+  theBytes->clear();
+  const int aFile = open(thePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (aFile < 0) {
+    // A path through something that is not a folder names no file either.
+    if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+    *theWhy = std::strerror(errno);
+    return FileRead::Unreadable;
   }
-  std::string aText;
-  char aChunk[4096];
-  size_t aRead;
-  while ((aRead = std::fread(aChunk, 1, sizeof(aChunk), aFile)) > 0) aText.append(aChunk, aRead);
-  const bool aReadFailed = std::ferror(aFile) != 0;
-  std::fclose(aFile);
-  if (aReadFailed) {
-    if (theError != nullptr) *theError = "cannot read " + thePath;
-    return false;
+  struct stat anInfo;
+  FileRead aResult = FileRead::Ok;
+  if (fstat(aFile, &anInfo) != 0) {
+    *theWhy = std::strerror(errno);
+    aResult = FileRead::Unreadable;
+  } else if (!S_ISREG(anInfo.st_mode)) {
+    *theWhy = S_ISDIR(anInfo.st_mode) ? "it is a folder" : "it is not a regular file";
+    aResult = FileRead::Unreadable;
+  } else if (static_cast<uint64_t>(anInfo.st_size) > theMaxBytes) {
+    aResult = FileRead::TooLarge;
+  }
+  // One byte past the limit tells a file that grew meanwhile from one of exactly the limit.
+  std::string aBytes(aResult == FileRead::Ok ? theMaxBytes + 1 : 0, '\0');
+  size_t aDone = 0;
+  while (aResult == FileRead::Ok && aDone < aBytes.size()) {
+    const ssize_t aRead = read(aFile, &aBytes[aDone], aBytes.size() - aDone);
+    if (aRead < 0 && errno == EINTR) continue;
+    if (aRead < 0) {
+      *theWhy = std::strerror(errno);
+      aResult = FileRead::Unreadable;
+    }
+    if (aRead <= 0) break;
+    aDone += static_cast<size_t>(aRead);
+  }
+  close(aFile);
+  if (aResult == FileRead::Ok && aDone > theMaxBytes) aResult = FileRead::TooLarge;
+  if (aResult != FileRead::Ok) return aResult;
+  aBytes.resize(aDone);
+  *theBytes = std::move(aBytes);
+  return FileRead::Ok;
+}
+
+bool PreferencesFile::Read(const std::string& thePath, Store* theStore, std::string* theError, bool* isUnreadable) {
+  theStore->clear();
+  if (isUnreadable != nullptr) *isUnreadable = false;
+  std::string aText, aWhy;
+  switch (ReadRegularFile(thePath, k_maxStoreBytes, &aText, &aWhy)) {
+    case FileRead::Missing:
+      return true;
+    case FileRead::Unreadable:
+      if (isUnreadable != nullptr) *isUnreadable = true;
+      if (theError != nullptr) *theError = "cannot read " + thePath + " (" + aWhy + ")";
+      return false;
+    case FileRead::TooLarge:
+      if (theError != nullptr)
+        *theError = "larger than " + std::to_string(k_maxStoreBytes) + " bytes, more than any store written here";
+      return false;
+    case FileRead::Ok:
+      break;
   }
   return Parse(aText, theStore, theError);
 }
@@ -338,7 +368,8 @@ std::string PreferencesFile::KeepRefused(const std::string& thePath) {
     bool isKept = isCopying ? WriteNewFile(anAside, aCopy, &isTaken) : LinkNew(thePath, anAside, &isTaken);
     if (!isKept && !isTaken && !isCopying) {
       // A folder that cannot give a file a second name gets a copy of it instead.
-      if (!ReadWhole(thePath, k_maxCopiedBytes, &aCopy)) return std::string();
+      std::string aWhy;
+      if (ReadRegularFile(thePath, k_maxCopiedBytes, &aCopy, &aWhy) != FileRead::Ok) return std::string();
       isCopying = true;
       isKept = WriteNewFile(anAside, aCopy, &isTaken);
     }

@@ -19,9 +19,18 @@ class PreferencesFile {
   static bool Parse(const std::string& theText, Store* theStore, std::string* theError);
   static std::string Format(const Store& theStore);
 
-  // A missing file reads as an empty store. False when the file exists but
-  // cannot be read, or has lines that do not read.
-  static bool Read(const std::string& thePath, Store* theStore, std::string* theError);
+  enum class FileRead { Ok, Missing, Unreadable, TooLarge };
+  // The whole of the regular file thePath, at most theMaxBytes, into *theBytes. It is opened so
+  // that nothing else (a FIFO without a writer, a device) can hold the caller, and only "no such
+  // file" (none there, or a path through something that is not a folder) is Missing: a file there that cannot be opened or read (no permission, an I/O error, not
+  // a regular file) is Unreadable, *theWhy saying why.
+  static FileRead ReadRegularFile(const std::string& thePath, size_t theMaxBytes, std::string* theBytes,
+                                  std::string* theWhy);
+  // A missing file reads as an empty store. False when the file exists but cannot be read (then
+  // *isUnreadable is set), is larger than any store this program writes, or has lines that do not
+  // read.
+  static bool Read(const std::string& thePath, Store* theStore, std::string* theError,
+                   bool* isUnreadable = nullptr);
   // Writes a temporary file beside thePath, flushes it to disk and renames it
   // over thePath, so a crash leaves either the old or the new file whole.
   // Creates the folder when missing. False (and thePath untouched) on failure.
