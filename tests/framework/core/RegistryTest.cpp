@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,6 +200,35 @@ TEST_F(RegistryTest, AReadOnlyStoreReadsTheFileKeepsWritesForTheRunAndNeverWrite
   EXPECT_EQ(aValue, 20);
   EXPECT_EQ(TeskTest::ReadFile(mPath), aRefused);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder + "/data"), {}), 1);
+}
+
+// A store file that is there but cannot be read (something that is not a regular file, a FIFO
+// that nobody writes among them, which must not hold the run) is the player's all the same: the
+// run keeps what it sets in memory, reports each write as failed, and never writes, moves or
+// removes the file.
+TEST_F(RegistryTest, AStoreFileThatCannotBeReadIsLeftAsItIsAndWritesStayInMemory) {
+  const std::string kMakers[] = {"fifo", "folder"};
+  for (const std::string& aMaker : kMakers) {
+    SCOPED_TRACE(aMaker);
+    std::filesystem::remove_all(mFolder + "/data");
+    std::filesystem::create_directories(mFolder + "/data");
+    if (aMaker == "fifo")
+      ASSERT_EQ(mkfifo(mPath.c_str(), 0666), 0);
+    else
+      std::filesystem::create_directory(mPath);
+    Reopen();
+    int aValue = 7;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mRegistry.RegistryReadInteger("MusicVolume", &aValue));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("it is left as it is"), std::string::npos);
+    EXPECT_EQ(aValue, 7);
+    EXPECT_FALSE(mRegistry.RegistryWriteInteger("MusicVolume", 20));
+    EXPECT_TRUE(mRegistry.RegistryReadInteger("MusicVolume", &aValue));
+    EXPECT_EQ(aValue, 20);
+    EXPECT_EQ(aMaker == "fifo", std::filesystem::is_fifo(mPath));
+    EXPECT_EQ(aMaker == "folder", std::filesystem::is_directory(mPath));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder + "/data"), {}), 1);
+  }
 }
 
 TEST_F(RegistryTest, ACorruptFileKeepsItsGoodLinesAndACopyBeforeItIsReplaced) {
