@@ -496,3 +496,96 @@ TEST_F(MiniGameSave, AGameThatCannotBeWrittenKeepsThePreviousSave) {
 }
 
 }  // namespace
+
+namespace {
+
+using MiniTest::MiniGameRig;
+using Tesk::MiniGame;
+
+class MiniGameHeldSave : public MiniGameRig {
+ protected:
+  std::string SavedFile() { return TeskTest::ReadFile(SavePath()); }
+  void WriteSave(const std::string& theBytes) { TeskTest::WriteFile(SavePath(), theBytes); }
+  // Nothing the game refused is kept beside the save.
+  bool NothingKeptAside() { return !std::filesystem::exists(SavePath() + ".corrupt1"); }
+};
+
+// The help's way to the how-to pages saves the game, and the way back resumes the game as that
+// save held it in memory, whatever the file holds: the save may not have reached the disk (a
+// full disk, a folder the run cannot write, no data folder), and the file then holds an older
+// game or the chapter's level save, which is neither read nor kept aside.
+TEST_F(MiniGameHeldSave, TheWayBackFromTheHowToPagesResumesTheGameLeftWhateverTheFileHolds) {
+  AtLevel(2);
+  ASSERT_TRUE(App().mLevel->load(2, false)) << App().mLevel->getLoadError();
+  const std::string aLevelSave = App().mLevel->levelSaveBytes();
+  Show(1, 12);
+  const std::string anOlderGame = SavedFile();
+  ClickTile(TileOfPart(ChantParts()[0]));
+  ASSERT_EQ(mGame->getSelectedCount(), 1);
+  ASSERT_TRUE(mGame->saveLevelData());
+  const std::string aLeft = mGame->saveBytes();
+  struct Case {
+    const char* mWhat;
+    std::string mFile;  // empty: no file
+  };
+  const Case kCases[] = {
+      {"the chapter's level save", aLevelSave},
+      {"the game before the last move", anOlderGame},
+      {"no file", ""},
+      {"a damaged file", "not a save"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mWhat);
+    Leave();
+    std::remove(SavePath().c_str());
+    if (!c.mFile.empty()) WriteSave(c.mFile);
+    testing::internal::CaptureStderr();
+    Show(MiniGame::k_kindHeld);
+    const std::string aLog = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(aLog, "");
+    EXPECT_EQ(mGame->getGameType(), int{MiniGame::k_kindChant});
+    EXPECT_EQ(mGame->getSelectedCount(), 1);
+    EXPECT_EQ(mGame->saveBytes(), aLeft);
+    // Resumed, not started anew: nothing is written, nothing kept aside.
+    EXPECT_EQ(SavedFile(), c.mFile);
+    EXPECT_TRUE(NothingKeptAside());
+  }
+}
+
+// Each reader meets the other save that play writes under the same name: the chapter's level
+// save where its mini-game is sought (the mini-game's save never reached the disk), or the
+// chapter's mini-game where the level is sought (the profile's last save did not). Neither is
+// damaged: it is not resumed, not kept aside, and the profile goes on saying what is on disk.
+TEST_F(MiniGameHeldSave, TheOtherSaveOfTheChapterIsNeitherResumedNorKeptAside) {
+  AtLevel(2);
+  ASSERT_TRUE(App().mLevel->load(2, false)) << App().mLevel->getLoadError();
+  const std::string aLevelSave = App().mLevel->levelSaveBytes();
+  App().mProfile.setHasSaveFile(true);
+  App().mProfile.setSaveInMinigame(true);
+  WriteSave(aLevelSave);
+  testing::internal::CaptureStderr();
+  Show(MiniGame::k_kindSaved, 12);
+  std::string aLog = testing::internal::GetCapturedStderr();
+  EXPECT_NE(aLog.find("it holds the chapter's level save and is left for the new game's save; the chapter's chant "
+                      "game starts anew"),
+            std::string::npos)
+      << aLog;
+  EXPECT_TRUE(NothingKeptAside());
+  EXPECT_EQ(mGame->getSelectedCount(), 0);
+  // The new game's own save is the file now.
+  EXPECT_EQ(SavedFile(), mGame->saveBytes());
+  EXPECT_TRUE(App().mProfile.getHasSaveFile());
+  EXPECT_TRUE(App().mProfile.getSaveInMinigame());
+
+  const std::string aMiniGameSave = SavedFile();
+  App().mProfile.setSaveInMinigame(false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(App().mLevel->loadlevelData());
+  aLog = testing::internal::GetCapturedStderr();
+  EXPECT_NE(aLog.find("holds the chapter's mini-game, not its locations"), std::string::npos) << aLog;
+  EXPECT_TRUE(NothingKeptAside());
+  EXPECT_EQ(SavedFile(), aMiniGameSave);
+  EXPECT_TRUE(App().mProfile.getHasSaveFile());
+}
+
+}  // namespace
