@@ -3,12 +3,15 @@
 // label's width picks, which controls each type shows and the sound it opens with.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "PopupRig.h"
+#include "core/UserFile.h"
+#include "game/shell/ProfileData.h"
 #include "game/shell/GameStrings.h"
 #include "graphics/Font.h"
 #include "widgets/Checkbox.h"
@@ -600,6 +603,52 @@ TEST_F(PopupLayoutOfTypes, ShowingThePopupShowsEveryChildUntilATypeHidesThemAgai
   mPopup->SetVisible(false);
   EXPECT_EQ(mApp->mWidgetManager->mFocusWidget, mPopup);
   mApp->mWidgetManager->RemoveWidget(mMap);
+}
+
+}  // namespace
+
+namespace {
+
+// The quit box promises that the player's progress will be saved only where the run can save
+// it: not without a data folder, not in one it cannot write, not while the profile file or the
+// save it would write is there but cannot be read.
+TEST_F(PopupLayoutOfTypes, TheQuitBoxPromisesASaveOnlyWhereTheRunCanMakeOne) {
+  const std::string aFolder = Tesk::GetAppDataFolder();
+  const std::string aProfile = Tesk::ProfileData::getProfilePath();
+  const std::wstring aCannot = L"Leave the game now? Your progress cannot be saved.";
+  struct Case {
+    const char* mWhat;
+    std::function<void()> mSetUp;
+    bool mCanSave;
+  };
+  const Case kCases[] = {
+      {"a data folder the run writes", [] {}, true},
+      {"a data folder the run cannot write", [&] { mApp->mDataFolderReadOnly = true; }, false},
+      {"no data folder", [] { Tesk::SetAppDataFolder(""); }, false},
+      {"a profile file that cannot be read",
+       [&] {
+         std::filesystem::create_directory(aProfile);
+         std::string aBytes;
+         ASSERT_EQ(Tesk::ReadUserFile(aProfile, 16, &aBytes), Tesk::UserFileRead::Unreadable);
+       },
+       false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mWhat);
+    c.mSetUp();
+    Open(Tesk::POPUP_CONFIRM_EXIT);
+    EXPECT_EQ(mApp->canSaveProgress(), c.mCanSave);
+    if (c.mCanSave)
+      EXPECT_EQ(mPopup->m_bodyText, stringRUSureExitIngame);
+    else
+      EXPECT_EQ(std::wstring(mPopup->m_bodyText), aCannot);
+    EXPECT_EQ(mPopup->m_headerText, stringRUSure);
+    mApp->mDataFolderReadOnly = false;
+    Tesk::SetAppDataFolder(aFolder);
+    std::filesystem::remove(aProfile);
+    std::string aBytes;
+    Tesk::ReadUserFile(aProfile, 16, &aBytes);  // none there: the run's to write again
+  }
 }
 
 }  // namespace
