@@ -637,8 +637,8 @@ bool LevelData::startsAsLevelSave(const std::string& theBytes, int theLevel) {
   const uint8_t aRunestones = anIn.u8();
   const uint8_t aMaxObjects = anIn.u8();
   const int aMostRunestones = theLevel == k_numLevels ? k_numRunestones : 0;
-  return !anIn.failed() && aMagic == k_saveMagic && aVersion == k_saveVersion && aRunestones <= aMostRunestones &&
-         aMaxObjects == k_levelMaxObjects[theLevel];
+  return !anIn.failed() && aMagic == k_saveMagic && aVersion == k_saveVersion &&
+         aRunestones <= aMostRunestones && aMaxObjects == k_levelMaxObjects[theLevel];
 }
 
 bool LevelData::loadlevelData() {
@@ -651,9 +651,11 @@ bool LevelData::loadlevelData() {
       return false;
     case Tesk::UserFileRead::Unreadable:
       // Still the player's save: left as it is, and no save of this run is written over it.
-      Tesk::GameLog("level save: %s cannot be read (%s); it is left as it is and the level goes on with new "
-                    "find lists",
-                    aPath.c_str(), anError.c_str());
+      Tesk::GameLog(
+          "level save: %s cannot be read (%s); it is left as it is and the level goes on with new "
+          "find lists",
+          aPath.c_str(), anError.c_str());
+      if (m_app != nullptr) m_app->tellUnreadableFile();
       return false;
     case Tesk::UserFileRead::TooLarge:
       anError = Tesk::StrFormat("it is larger than %zu bytes", k_maxSaveFileSize);
@@ -663,9 +665,10 @@ bool LevelData::loadlevelData() {
       if (m_profileData != nullptr && Tesk::MiniGame::isSaveOf(aBytes, m_profileData->getLevelOn(),
                                                                m_profileData->getDifficultyLevel())) {
         // Play wrote it: the chapter's mini-game, saved after the profile last was.
-        Tesk::GameLog("level save: %s holds the chapter's mini-game, not its locations (%s); it is left for the "
-                      "level's next save and the level goes on with new find lists",
-                      aPath.c_str(), anError.c_str());
+        Tesk::GameLog(
+            "level save: %s holds the chapter's mini-game, not its locations (%s); it is left for the "
+            "level's next save and the level goes on with new find lists",
+            aPath.c_str(), anError.c_str());
         return false;
       }
       break;

@@ -811,7 +811,8 @@ uint32_t wholeNumber(float theValue) {
 
 // The whole of a save's bytes walked into theSave and held to its rows for chapter theLevel on
 // theDifficulty: false with the reason as soon as a field is not what play writes there.
-bool WalkSave(const std::string& theBytes, int theLevel, int theDifficulty, Save& theSave, std::string* theError) {
+bool WalkSave(const std::string& theBytes, int theLevel, int theDifficulty, Save& theSave,
+              std::string* theError) {
   // A file that starts with the magic and a version other than 0 has wide texts after the
   // header; anything else is the headerless first layout from its first byte.
   ByteReader anIn(theBytes.data(), theBytes.size());
@@ -873,12 +874,14 @@ std::string MiniGame::saveBytes() {
     anOut.u32(static_cast<uint32_t>(aCount));
     for (int i = 0; i < aCount; ++i) anOut.u32(TileRef(m_selected[i]));
     anOut.zeros(8);
-    for (const float* aPair : {m_swap.posX, m_swap.posY, m_swap.velX, m_swap.velY, m_swap.accX, m_swap.accY}) {
+    for (const float* aPair :
+         {m_swap.posX, m_swap.posY, m_swap.velX, m_swap.velY, m_swap.accX, m_swap.accY}) {
       anOut.f32(aPair[0]);
       anOut.f32(aPair[1]);
     }
     anOut.zeros(8);
-    const bool isMoving = (m_swap.swapWord & 1) != 0 && m_swap.tile[0] != nullptr && m_swap.tile[1] != nullptr;
+    const bool isMoving =
+        (m_swap.swapWord & 1) != 0 && m_swap.tile[0] != nullptr && m_swap.tile[1] != nullptr;
     anOut.u32(isMoving ? m_swap.swapWord : m_swap.swapWord & ~1u);
     if (isMoving) {
       anOut.u32(TileRef(m_swap.tile[0]));
@@ -989,9 +992,10 @@ namespace {
 
 // What becomes of the chapter when its mini-game save is not resumed.
 const char* StartsAnew(uint8_t theKind) {
-  return theKind == MiniGame::k_kindChant    ? "the chapter's chant game starts anew"
-         : theKind == MiniGame::k_kindPotion ? "the chapter's potion game starts anew"
-                                             : "the chapter, which closes with no mini-game, goes on from its introduction";
+  return theKind == MiniGame::k_kindChant ? "the chapter's chant game starts anew"
+         : theKind == MiniGame::k_kindPotion
+             ? "the chapter's potion game starts anew"
+             : "the chapter, which closes with no mini-game, goes on from its introduction";
 }
 
 }  // namespace
@@ -1011,8 +1015,9 @@ bool MiniGame::loadLevelData() {
       break;
     case UserFileRead::Unreadable:
       // Still the player's save: left as it is, and no save of this run is written over it.
-      GameLog("mini-game save: %s cannot be read (%s); it is left as it is and %s", aPath.c_str(), anError.c_str(),
-              StartsAnew(kindOfLevel()));
+      GameLog("mini-game save: %s cannot be read (%s); it is left as it is and %s", aPath.c_str(),
+              anError.c_str(), StartsAnew(kindOfLevel()));
+      if (m_app != nullptr) m_app->tellUnreadableFile();
       return false;
     case UserFileRead::TooLarge:
       anError = StrFormat("it is larger than %zu bytes", k_maxSaveFileSize);

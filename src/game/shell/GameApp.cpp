@@ -316,6 +316,8 @@ void GameApp::PreScreensFinished() {
   m_titleScreen = new TitleScreen(this);
   m_screenCalls->initTitleScreen(m_titleScreen);
   StartTitleScreen(nullptr);
+  // A profile file there that could not be read: the title asks for a name as if there were none.
+  tellUnreadableFile();
 }
 
 bool GameApp::shouldSaveIngame() {
@@ -381,6 +383,10 @@ std::string GameApp::unreadableUserFile() {
   return std::string();
 }
 
+void GameApp::tellUnreadableFile() {
+  if (!unreadableUserFile().empty()) tellSaveFailed();
+}
+
 bool GameApp::canSaveProgress() {
   return !GetAppDataFolder().empty() && !mDataFolderReadOnly && unreadableUserFile().empty();
 }
@@ -397,15 +403,18 @@ void GameApp::tellSaveFailed() {
                         L"Your progress cannot be saved: no folder for the players' files could be made (set "
                         L"XDG_DATA_HOME or HOME).");
     } else if (mDataFolderReadOnly) {
-      aText = GetString("SAVE_READ_ONLY_FOLDER", L"Your progress cannot be saved: the folder for the players' files, ") +
+      aText = GetString("SAVE_READ_ONLY_FOLDER",
+                        L"Your progress cannot be saved: the folder for the players' files, ") +
               StringToTeskString(GetAppDataFolder()) +
               GetString("SAVE_READ_ONLY_FOLDER_END", L", cannot be written. What was saved before is kept.");
     } else {
-      aText = GetString("SAVE_UNREADABLE_FILE", L"Your progress cannot be saved: the players' file ") +
+      // The path on a line of its own: the box does not wrap a long one.
+      aText = GetString("SAVE_UNREADABLE_FILE", L"Your progress cannot be saved: the players' file\n") +
               StringToTeskString(anUnreadable) +
-              GetString("SAVE_UNREADABLE_FILE_END",
-                        L" cannot be read, so it is left as it is and nothing is written over it. What was saved "
-                        L"before is kept.");
+              GetString(
+                  "SAVE_UNREADABLE_FILE_END",
+                  L"\ncannot be read, so it is left as it is and nothing is written over it.\nWhat was saved "
+                  L"before is kept.");
     }
     MsgBox(aText, GetString("SAVE_FAILED_TITLE", L"Not saved"), MB_OK | MB_ICONEXCLAMATION);
     return;

@@ -70,6 +70,9 @@ class GameApp : public TeskAppBase {
   // The alert of a save that could not be written; said once a run when no save of the run can
   // be written (see canSaveProgress).
   void tellSaveFailed();
+  // As soon as a player's file is found there but unreadable, the player hears that it is left
+  // alone and that nothing of the run can be saved: once a run, as tellSaveFailed says it.
+  void tellUnreadableFile();
   // False when the run knows that no save of it can reach the disk: there is no data folder, the
   // run cannot write it, or the profile file or the save of the profile in use is there but
   // cannot be read, and so is left as it is.
