@@ -40,7 +40,8 @@ UserFileRead ReadUserFile(const std::string& thePath, size_t theMaxBytes, std::s
   // working folder (the resources) holds no player's files.
   if (thePath.empty() || thePath[0] != '/') return UserFileRead::Missing;
   std::string aWhy;
-  const PreferencesFile::FileRead aRead = PreferencesFile::ReadRegularFile(thePath, theMaxBytes, theBytes, &aWhy);
+  const PreferencesFile::FileRead aRead =
+      PreferencesFile::ReadRegularFile(thePath, theMaxBytes, theBytes, &aWhy);
   SetLeftAlone(thePath, aRead == PreferencesFile::FileRead::Unreadable);
   switch (aRead) {
     case PreferencesFile::FileRead::Ok:

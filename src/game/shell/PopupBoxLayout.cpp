@@ -182,7 +182,8 @@ void PopupBox::setSize() {
   if (aTexts.mBody != nullptr) m_bodyText = *aTexts.mBody;
   if (m_type == POPUP_CONFIRM_EXIT && !m_app->canSaveProgress()) {
     // The game's own text promises a save that this run knows it cannot make.
-    m_unsavedExitText = m_app->GetString("EXIT_NOT_SAVED", L"Leave the game now? Your progress cannot be saved.");
+    m_unsavedExitText =
+        m_app->GetString("EXIT_NOT_SAVED", L"Leave the game now? Your progress cannot be saved.");
     m_bodyText = m_unsavedExitText.c_str();
   }
 

@@ -281,7 +281,8 @@ PreferencesFile::FileRead PreferencesFile::ReadRegularFile(const std::string& th
   return FileRead::Ok;
 }
 
-bool PreferencesFile::Read(const std::string& thePath, Store* theStore, std::string* theError, bool* isUnreadable) {
+bool PreferencesFile::Read(const std::string& thePath, Store* theStore, std::string* theError,
+                           bool* isUnreadable) {
   theStore->clear();
   if (isUnreadable != nullptr) *isUnreadable = false;
   std::string aText, aWhy;
@@ -294,7 +295,8 @@ bool PreferencesFile::Read(const std::string& thePath, Store* theStore, std::str
       return false;
     case FileRead::TooLarge:
       if (theError != nullptr)
-        *theError = "larger than " + std::to_string(k_maxStoreBytes) + " bytes, more than any store written here";
+        *theError =
+            "larger than " + std::to_string(k_maxStoreBytes) + " bytes, more than any store written here";
       return false;
     case FileRead::Ok:
       break;

@@ -22,8 +22,9 @@ class PreferencesFile {
   enum class FileRead { Ok, Missing, Unreadable, TooLarge };
   // The whole of the regular file thePath, at most theMaxBytes, into *theBytes. It is opened so
   // that nothing else (a FIFO without a writer, a device) can hold the caller, and only "no such
-  // file" (none there, or a path through something that is not a folder) is Missing: a file there that cannot be opened or read (no permission, an I/O error, not
-  // a regular file) is Unreadable, *theWhy saying why.
+  // file" (none there, or a path through something that is not a folder) is Missing: a file there
+  // that cannot be opened or read (no permission, an I/O error, not a regular file) is Unreadable,
+  // *theWhy saying why.
   static FileRead ReadRegularFile(const std::string& thePath, size_t theMaxBytes, std::string* theBytes,
                                   std::string* theWhy);
   // A missing file reads as an empty store. False when the file exists but cannot be read (then

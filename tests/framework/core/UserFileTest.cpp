@@ -1,7 +1,6 @@
 // A user file the game refused to read is kept aside under the first free number beside it,
 // never over a file kept before, and leaves its own name to the next save.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>

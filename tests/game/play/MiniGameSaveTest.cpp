@@ -566,9 +566,10 @@ TEST_F(MiniGameHeldSave, TheOtherSaveOfTheChapterIsNeitherResumedNorKeptAside) {
   testing::internal::CaptureStderr();
   Show(MiniGame::k_kindSaved, 12);
   std::string aLog = testing::internal::GetCapturedStderr();
-  EXPECT_NE(aLog.find("it holds the chapter's level save and is left for the new game's save; the chapter's chant "
-                      "game starts anew"),
-            std::string::npos)
+  EXPECT_NE(
+      aLog.find("it holds the chapter's level save and is left for the new game's save; the chapter's chant "
+                "game starts anew"),
+      std::string::npos)
       << aLog;
   EXPECT_TRUE(NothingKeptAside());
   EXPECT_EQ(mGame->getSelectedCount(), 0);

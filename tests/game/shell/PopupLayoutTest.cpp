@@ -11,8 +11,8 @@
 
 #include "PopupRig.h"
 #include "core/UserFile.h"
-#include "game/shell/ProfileData.h"
 #include "game/shell/GameStrings.h"
+#include "game/shell/ProfileData.h"
 #include "graphics/Font.h"
 #include "widgets/Checkbox.h"
 #include "widgets/EditWidget.h"

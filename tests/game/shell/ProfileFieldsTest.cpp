@@ -113,9 +113,9 @@ TEST_F(ProfileFieldsTest, EachFieldTakesWhatPlayWritesAndRefusesOrBringsBackTheR
       // Found only on the last level.
       {p1, "runestones", {Level(13), {R + 68, 4, 0}, Stones(255, 255, 255, 255)}, {Level(12)},
        Outside::Refused},
-      // Only the found mark itself counts as found: the byte beside it is neither a mark nor a location.
-      {p1, "runestones", {Level(13), {R + 68, 4, 0}, Stones(255, 255, 255, 255)}, {Stones(254, 255, 255, 255)},
-       Outside::Refused},
+      // Only the found mark counts as found: the byte below it is neither the mark nor a location.
+      {p1, "runestones", {Level(13), {R + 68, 4, 0}, Stones(255, 255, 255, 255)},
+       {Stones(254, 255, 255, 255)}, Outside::Refused},
       {p1, "runestones", NeverStarted(), With(NeverStarted(), {Stones(0, 0, 3, 0)}), Outside::Refused},
       {p1, "runestones", {Stones(1, 2, 3, 4)}, {Stones(1, 2, 3, 0)}, Outside::Refused},
       {p1, "byte after the runestones", {{R + 97, 1, 0}}, {{R + 97, 1, 1}}, Outside::Refused},
