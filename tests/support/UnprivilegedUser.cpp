@@ -81,6 +81,7 @@ UnprivilegedUser::UnprivilegedUser() {
       return;
   }
   CopyProgram();
+  GiveDisplayCookie();
 }
 
 UnprivilegedUser::~UnprivilegedUser() {
@@ -112,6 +113,7 @@ bool UnprivilegedUser::Become() const {
   // The tests' scratch folders: the build's may be closed to the player.
   setenv("TESK_TEST_TMP", (mHome + "/tmp").c_str(), 1);
   if (!mLibraries.empty()) setenv("LD_LIBRARY_PATH", mLibraries.c_str(), 1);
+  if (!mDisplayCookie.empty()) setenv("XAUTHORITY", mDisplayCookie.c_str(), 1);
   return chdir(mHome.c_str()) == 0;
 }
 
@@ -125,6 +127,20 @@ int UnprivilegedUser::Ask(const std::string& thePath, int theMode) const {
   int aStatus = 0;
   if (aChild < 0 || waitpid(aChild, &aStatus, 0) != aChild || !WIFEXITED(aStatus)) return 2;
   return WEXITSTATUS(aStatus);
+}
+
+void UnprivilegedUser::GiveDisplayCookie() {
+  // An X server that asks for a cookie (a desktop's) lets in whoever shows this process's; the
+  // tests' own Xvfb asks for none, and there is nothing to give.
+  const char* aCookies = std::getenv("XAUTHORITY");
+  const char* aUserHome = std::getenv("HOME");
+  const std::string aFrom = aCookies != nullptr    ? aCookies
+                            : aUserHome != nullptr ? std::string(aUserHome) + "/.Xauthority"
+                                                   : "";
+  const std::string aTo = mHome + "/.Xauthority";
+  std::error_code anError;
+  if (!IsOther() || aFrom.empty() || !fs::copy_file(aFrom, aTo, anError) || !Give(aTo)) return;
+  mDisplayCookie = aTo;
 }
 
 bool UnprivilegedUser::Drop() const {

@@ -1,9 +1,9 @@
 // A player who is not root, for a test's program to run as: a test run as root gives its program
 // uid and gid 65534 ("nobody", "nogroup") and no other group, as a player who installed the game
 // has no more; a test run by anyone else gives it that user, already no administrator. The player
-// gets a home of their own on a path they can walk, and what they must read where they can read
-// it: a build in a folder closed to others (a clone in a private temporary folder) reaches them as
-// a copy of links in that home.
+// gets a home of their own on a path they can walk, what they must read where they can read it (a
+// build in a folder closed to others, a clone in a private temporary folder, reaches them as a
+// copy of links in that home), and this process's X cookies, for a display that asks for one.
 #pragma once
 
 #include <sys/types.h>
@@ -51,13 +51,15 @@ class UnprivilegedUser {
   int Ask(const std::string& thePath, int theMode) const;
   bool Drop() const;
   void CopyProgram();
+  void GiveDisplayCookie();
 
   uid_t mUid = 0;
   gid_t mGid = 0;
   std::string mError;
   std::string mHome;
   std::string mProgram = "/proc/self/exe";
-  std::string mLibraries;  // where the copied program's libraries are, when it was copied
+  std::string mLibraries;      // where the copied program's libraries are, when it was copied
+  std::string mDisplayCookie;  // the player's copy of this process's X cookies, when it has some
 };
 
 }  // namespace TeskTest
