@@ -77,10 +77,10 @@ TEST_F(FullDiskProgram, SoItIsForAPlayerWhoIsNotRootUnderAFileSizeLimit) {
   aRun.Start("FullDiskChild.*", {{k_statusVariable, aStatus}, {ProgramTest::k_playersSetVariable, aSet}},
              &aPlayer);
   EXPECT_TRUE(aRun.Ended()) << "the player's run failed (its output is above)";
-  EXPECT_EQ(ChildProgram::FindLine(aStatus, "saved", 0),
-            std::string("saved on ") + TeskTest::FullDisk::k_fileSizeLimit)
-      << "the player's run did not play: was it refused the display " << std::getenv("DISPLAY")
-      << " (an X server that lets no other user in)?";
+  EXPECT_EQ(
+      ChildProgram::FindLine(aStatus, "saved", 0),
+      "saved as uid " + std::to_string(aPlayer.Uid()) + " on x11, on " + TeskTest::FullDisk::k_fileSizeLimit)
+      << "the player's run did not play on the X display " << std::getenv("DISPLAY");
 }
 
 class FullDiskChild : public FullDiskProgram {};
@@ -90,7 +90,7 @@ TEST_F(FullDiskChild, SavesAsThePlayerWhoStartedIt) {
   const char* aStatus = std::getenv(k_statusVariable);
   if (aStatus == nullptr) GTEST_SKIP() << "started by the test of a player who is not root";
   const std::string aWay = SaveOnAFullDisk();
-  ChildProgram::Note(aStatus, "saved on " + aWay);
+  ChildProgram::Note(aStatus, "saved as " + ProgramTest::UserAndDisplay() + ", on " + aWay);
 }
 
 }  // namespace

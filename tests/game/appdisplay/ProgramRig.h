@@ -3,6 +3,7 @@
 // report lines.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -74,6 +75,14 @@ inline bool RunUpdates(Tesk::GameApp* theApp, int theCount) {
 
 // The generated set as a program that a test runs as a player (TeskTest::UnprivilegedUser) reads it.
 constexpr const char* k_playersSetVariable = "TESK_TEST_PLAYERS_SET";
+
+// Who this program runs as and where its windows go, as a program run as a player tells the test
+// that started it: "uid 65534 on x11" (SDL would take another video driver where the X server
+// refused them).
+inline std::string UserAndDisplay() {
+  const char* aDriver = SDL_GetCurrentVideoDriver();
+  return "uid " + std::to_string(getuid()) + " on " + (aDriver != nullptr ? aDriver : "no video driver");
+}
 
 // Every file under theFolder, by its path there, with its size and a hash of its bytes (a message
 // that names a changed file stays short when the file is a decoded sound).

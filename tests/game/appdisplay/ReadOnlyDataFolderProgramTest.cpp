@@ -238,10 +238,9 @@ TEST_F(ReadOnlyDataFolderProgram, APlayerWhoIsNotRootContinuesInAFolderOnlyRootC
               {ProgramTest::k_playersSetVariable, aSet}},
              &aPlayer);
   EXPECT_TRUE(aRun.Ended()) << "the player's run failed (its output is above)";
-  EXPECT_EQ(ChildProgram::FindLine(aStatus, "played as uid", 0),
-            "played as uid " + std::to_string(aPlayer.Uid()))
-      << "the player's run did not play: was it refused the display " << std::getenv("DISPLAY")
-      << " (an X server that lets no other user in)?";
+  EXPECT_EQ(ChildProgram::FindLine(aStatus, "played as", 0),
+            "played as uid " + std::to_string(aPlayer.Uid()) + " on x11")
+      << "the player's run did not play on the X display " << std::getenv("DISPLAY");
   EXPECT_EQ(FilesIn(aFolder), aBefore);
 }
 
@@ -255,7 +254,7 @@ TEST_F(ReadOnlyDataFolderChild, ContinuesAsThePlayerWhoStartedIt) {
   setenv("XDG_DATA_HOME", mData.c_str(), 1);
   const std::string anErrors = ContinueTwice(std::atoi(std::getenv(k_toFindVariable)));
   ExpectToldOnce(anErrors, mData + "/Orvo Soft Games/GloamHollow");
-  ChildProgram::Note(std::getenv(k_statusVariable), "played as uid " + std::to_string(getuid()));
+  ChildProgram::Note(std::getenv(k_statusVariable), "played as " + ProgramTest::UserAndDisplay());
 }
 
 }  // namespace
