@@ -5,7 +5,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
 namespace TeskTest {
@@ -21,7 +20,8 @@ constexpr const char* k_tmpfsOptions = "size=8m,mode=0755";
 void LeaveTheSystemsMounts() {
   static bool sLeft = false;
   if (sLeft || unshare(CLONE_NEWNS) != 0) return;
-  sLeft = mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) == 0;
+  sLeft = true;
+  mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr);
 }
 
 }  // namespace
