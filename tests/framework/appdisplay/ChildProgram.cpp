@@ -20,12 +20,19 @@ Run::~Run() {
 }
 
 void Run::Start(const std::string& theTest,
-                const std::vector<std::pair<std::string, std::string>>& theEnvironment) {
+                const std::vector<std::pair<std::string, std::string>>& theEnvironment,
+                const TeskTest::UnprivilegedUser* thePlayer) {
   const std::string aFilter = "--gtest_filter=" + theTest;
+  const std::string aProgram = thePlayer != nullptr ? thePlayer->Program() : "/proc/self/exe";
   mChild = fork();
   if (mChild != 0) return;
   for (const auto& aVariable : theEnvironment) setenv(aVariable.first.c_str(), aVariable.second.c_str(), 1);
-  execl("/proc/self/exe", "child-program", aFilter.c_str(), static_cast<char*>(nullptr));
+  if (thePlayer != nullptr && !thePlayer->Become()) {
+    std::perror("child-program: could not become the player");
+    _exit(126);
+  }
+  execl(aProgram.c_str(), "child-program", aFilter.c_str(), static_cast<char*>(nullptr));
+  std::perror(("child-program: " + aProgram).c_str());
   _exit(127);
 }
 

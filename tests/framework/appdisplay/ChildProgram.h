@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/UnprivilegedUser.h"
+
 namespace ChildProgram {
 
 class Run {
@@ -18,9 +20,11 @@ class Run {
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  // Starts the test theTest ("Suite.Name") of this binary with theEnvironment set on top of ours.
+  // Starts the test theTest ("Suite.Name") of this binary with theEnvironment set on top of ours;
+  // as thePlayer, at their home, when one is given (the process becomes them before it starts).
   void Start(const std::string& theTest,
-             const std::vector<std::pair<std::string, std::string>>& theEnvironment);
+             const std::vector<std::pair<std::string, std::string>>& theEnvironment,
+             const TeskTest::UnprivilegedUser* thePlayer = nullptr);
   // True when the process ended by itself, its test passing (at most TeskTest::kWaitSeconds).
   bool Ended();
 

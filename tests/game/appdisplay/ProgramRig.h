@@ -3,6 +3,7 @@
 // report lines.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -71,6 +73,35 @@ inline bool RunUpdates(Tesk::GameApp* theApp, int theCount) {
   return RunUntil(theApp, [&] { return theApp->mUpdateCount - anEnd >= 0; });
 }
 
+// The generated set as a program that a test runs as a player (TeskTest::UnprivilegedUser) reads it.
+constexpr const char* k_playersSetVariable = "TESK_TEST_PLAYERS_SET";
+
+// Who this program runs as and where its windows go, as a program run as a player tells the test
+// that started it: "uid 65534 on x11" (SDL would take another video driver where the X server
+// refused them).
+inline std::string UserAndDisplay() {
+  const char* aDriver = SDL_GetCurrentVideoDriver();
+  return "uid " + std::to_string(getuid()) + " on " + (aDriver != nullptr ? aDriver : "no video driver");
+}
+
+// Every file under theFolder, by its path there, with its size and a hash of its bytes (a message
+// that names a changed file stays short when the file is a decoded sound).
+inline std::map<std::string, std::string> FilesIn(const std::string& theFolder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> aFiles;
+  for (const fs::directory_entry& anEntry : fs::recursive_directory_iterator(theFolder)) {
+    std::string& aFile = aFiles[fs::relative(anEntry.path(), theFolder).string()];
+    if (!anEntry.is_regular_file()) {
+      aFile = "(folder)";
+      continue;
+    }
+    const std::string aBytes = TeskTest::ReadFile(anEntry.path().string());
+    aFile =
+        std::to_string(aBytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>()(aBytes));
+  }
+  return aFiles;
+}
+
 // What a test needs besides a display; it is skipped without it.
 enum class Needs {
   kWindowAndInput,  // the program's window in this process, driven through xdotool
@@ -87,7 +118,9 @@ class ProgramRig : public ::testing::Test {
       : mNeeded(std::move(theNeeded)), mDataName(std::move(theDataName)), mNeeds(theNeeds) {}
 
   void SetUp() override {
-    const std::string aSet = TESK_DEFAULT_RESOURCES_DIR;
+    // A program run as a player who cannot reach the build is given its own copy of the set.
+    const char* aPlayersSet = std::getenv(k_playersSetVariable);
+    const std::string aSet = aPlayersSet != nullptr ? aPlayersSet : TESK_DEFAULT_RESOURCES_DIR;
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     if (mNeeds != Needs::kDisplayOnly) {
       if (!CarbonInitVideo()) GTEST_SKIP() << "no display";
