@@ -47,26 +47,6 @@ class MiniGameProgram : public ProgramTest::ProgramRig {
     // The events arrive a little later; a few frames take them up.
     for (int i = 0; i < 20; ++i) theApp->UpdateApp();
   }
-
-  // A point of tile theIndex that a press there chooses.
-  static bool PointOn(Tesk::MiniGame* theGame, int theIndex, int* x, int* y) {
-    const Tesk::WordStruct& t = theGame->getTile(theIndex);
-    if (t.image == nullptr || !t.visible) return false;
-    int tx, ty;
-    theGame->getTilePosition(&t, &tx, &ty);
-    for (int dy = 0; dy < t.image->GetHeight(); ++dy) {
-      for (int dx = 0; dx < t.image->GetWidth(); ++dx) {
-        const int px = tx + (t.image->GetWidth() / 2 + dx) % t.image->GetWidth();
-        const int py = ty + (t.image->GetHeight() / 2 + dy) % t.image->GetHeight();
-        if (px > 139 && theGame->findWordAt(px, py) == &t) {
-          *x = px;
-          *y = py;
-          return true;
-        }
-      }
-    }
-    return false;
-  }
 };
 
 TEST_F(MiniGameProgram, AChaptersFoundObjectsLeadToTheChantGameWhichTheMousePlays) {
@@ -110,7 +90,7 @@ TEST_F(MiniGameProgram, AChaptersFoundObjectsLeadToTheChantGameWhichTheMousePlay
   int aChosen = 0;
   for (int i = 0; i < 90 && aChosen < 2; ++i) {
     int x, y;
-    if (!PointOn(aGame, i, &x, &y)) continue;
+    if (!PointOnTile(aGame, i, &x, &y)) continue;
     ClickInWindow(anApp, x, y);
     ++aChosen;
     EXPECT_EQ(aGame->getSelectedCount(), aChosen);

@@ -27,11 +27,13 @@
 #include "game/shell/ProfileData.h"
 #include "game/shell/Story.h"
 #include "game/shell/TitleScreen.h"
+#include "graphics/Image.h"
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/DemoReport.h"
 #include "support/TestTemp.h"
 #include "support/Waits.h"
+#include "widgets/OrvoButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
 namespace ProgramTest {
@@ -230,6 +232,58 @@ class ProgramRig : public ::testing::Test {
         return;
       }
     FAIL() << "no point of the widget takes the pointer";
+  }
+
+  static bool Shown(Tesk::GameApp* theApp, Tesk::Widget* theWidget) {
+    return theWidget != nullptr && theApp->mWidgetManager->HasWidget(theWidget);
+  }
+  // A point of chant tile theIndex that a press there chooses.
+  static bool PointOnTile(Tesk::MiniGame* theGame, int theIndex, int* x, int* y) {
+    const Tesk::WordStruct& t = theGame->getTile(theIndex);
+    if (t.image == nullptr || !t.visible) return false;
+    int tx, ty;
+    theGame->getTilePosition(&t, &tx, &ty);
+    for (int dy = 0; dy < t.image->GetHeight(); ++dy) {
+      for (int dx = 0; dx < t.image->GetWidth(); ++dx) {
+        const int px = tx + (t.image->GetWidth() / 2 + dx) % t.image->GetWidth();
+        const int py = ty + (t.image->GetHeight() / 2 + dy) % t.image->GetHeight();
+        if (px > 139 && theGame->findWordAt(px, py) == &t) {
+          *x = px;
+          *y = py;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  // The game's popup box's button theId (from 1), clicked.
+  void PopupButton(Tesk::GameApp* theApp, int theId) {
+    Click(theApp, theApp->getTitleScreen()->getPopupWidget()->m_buttons[theId - 1]);
+  }
+  // On the title, Play and Continue: for a game saved outside a mini-game, the chapter's intro and
+  // its start: the chapter's map.
+  void ContinueToMap(Tesk::GameApp* theApp) {
+    Click(theApp, theApp->getTitleScreen()->m_mainButtons[0]);
+    ASSERT_EQ(theApp->getTitleScreen()->getPopupWidget()->m_type, Tesk::POPUP_PLAY_MENU);
+    PopupButton(theApp, 2);
+    Tesk::Story* aStory = theApp->m_story;
+    ASSERT_TRUE(StepUntil(
+        theApp, [&] { return Shown(theApp, aStory) && aStory->m_mode == 8 && !Tesk::GameApp::isInFade(); }));
+    Click(theApp, aStory->m_nextButton);
+    ASSERT_TRUE(
+        StepUntil(theApp, [&] { return Shown(theApp, theApp->getMap()) && !Tesk::GameApp::isInFade(); }));
+  }
+  // The menu of theMenuButton, Exit and Yes, which save the game: the title comes.
+  void MenuExit(Tesk::GameApp* theApp, Tesk::Widget* theMenuButton) {
+    Tesk::PopupBox* aPopup = theApp->getTitleScreen()->getPopupWidget();
+    Click(theApp, theMenuButton);
+    ASSERT_TRUE(StepUntil(
+        theApp, [&] { return aPopup->m_type == Tesk::POPUP_GAME_OPTIONS && !Tesk::GameApp::isInFade(); }));
+    PopupButton(theApp, 8);
+    ASSERT_EQ(aPopup->m_type, Tesk::POPUP_CONFIRM_EXIT);
+    PopupButton(theApp, 5);
+    ASSERT_TRUE(StepUntil(
+        theApp, [&] { return Shown(theApp, theApp->getTitleScreen()) && !Tesk::GameApp::isInFade(); }));
   }
 
   // The game started as the program starts it, in a window, for a profile without help boxes on

@@ -58,24 +58,6 @@ class ReadOnlyDataFolderProgram : public ProgramTest::ProgramRig {
   ReadOnlyDataFolderProgram()
       : ProgramRig("/builddata/l06objs.dat", "read-only-data-program", ProgramTest::Needs::kWindow) {}
 
-  static bool Shown(GameApp* theApp, Tesk::Widget* theWidget) {
-    return theWidget != nullptr && theApp->mWidgetManager->HasWidget(theWidget);
-  }
-  void PopupButton(GameApp* theApp, int theId) {
-    Click(theApp, theApp->getTitleScreen()->getPopupWidget()->m_buttons[theId - 1]);
-  }
-
-  // Play, Continue, the chapter's intro and its start: the chapter's map.
-  void ContinueToMap(GameApp* theApp) {
-    Click(theApp, theApp->getTitleScreen()->m_mainButtons[0]);
-    ASSERT_EQ(theApp->getTitleScreen()->getPopupWidget()->m_type, Tesk::POPUP_PLAY_MENU);
-    PopupButton(theApp, 2);
-    Tesk::Story* aStory = theApp->m_story;
-    ASSERT_TRUE(StepUntil(
-        theApp, [&] { return Shown(theApp, aStory) && aStory->m_mode == 8 && !GameApp::isInFade(); }));
-    Click(theApp, aStory->m_nextButton);
-    ASSERT_TRUE(StepUntil(theApp, [&] { return Shown(theApp, theApp->getMap()) && !GameApp::isInFade(); }));
-  }
   // Into the map's first location, and the first listed object there found by a click on a pixel
   // of it that the scene's hit test gives it.
   void PlayALittle(GameApp* theApp) {
@@ -103,19 +85,6 @@ class ReadOnlyDataFolderProgram : public ProgramTest::ProgramRig {
       }
     FAIL() << "no pixel of the object is hit";
   }
-  // The menu, Exit and Yes, which save the chapter: the title comes.
-  void MenuExit(GameApp* theApp) {
-    Tesk::PopupBox* aPopup = theApp->getTitleScreen()->getPopupWidget();
-    Click(theApp, theApp->getIngame()->m_menuButton);
-    ASSERT_TRUE(StepUntil(
-        theApp, [&] { return aPopup->m_type == Tesk::POPUP_GAME_OPTIONS && !GameApp::isInFade(); }));
-    PopupButton(theApp, 8);
-    ASSERT_EQ(aPopup->m_type, Tesk::POPUP_CONFIRM_EXIT);
-    PopupButton(theApp, 5);
-    ASSERT_TRUE(
-        StepUntil(theApp, [&] { return Shown(theApp, theApp->getTitleScreen()) && !GameApp::isInFade(); }));
-  }
-
   // A run on theFolder while it could be written: chapter 2 a little played and saved, a volume of
   // the player's own, and a preferences line that does not read (the file is refused, and so must
   // be kept as it is). The objects left to find in the chapter.
@@ -151,7 +120,7 @@ class ReadOnlyDataFolderProgram : public ProgramTest::ProgramRig {
       ContinueToMap(anApp);
       EXPECT_EQ(anApp->getLevelData()->numberOfObjectsToFind(), theToFind);
       if (!HasFatalFailure()) PlayALittle(anApp);
-      if (!HasFatalFailure()) MenuExit(anApp);
+      if (!HasFatalFailure()) MenuExit(anApp, anApp->getIngame()->m_menuButton);
     }
     EndGame(anApp);
     return testing::internal::GetCapturedStderr();

@@ -1,0 +1,347 @@
+// The game as a player runs it when the disk says no, on a real (virtual) X display with the
+// generated asset set, in a process of a player who is not root:
+// - on a full disk, the chant game left for the how-to pages comes back as it was left, though
+//   its save found no room and the file still holds the chapter's level save, which is neither
+//   read for it nor kept aside; once there is room again, Continue finds every saved find;
+// - on a folder the player cannot write, the chant game they continued and played on comes back
+//   from the how-to pages as they left it, not as the disk holds it, and the quit box does not
+//   promise a save;
+// - a profile, a level save or a preferences file that the player cannot read is not taken for
+//   missing: the player is told once, naming it, and the run never writes over it, moves it or
+//   removes it.
+// The full disk is also played in this process, on a full tmpfs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "LocationFixtures.h"
+#include "ProgramRig.h"
+#include "core/UserFile.h"
+#include "framework/appdisplay/ChildProgram.h"
+#include "game/play/LevelData.h"
+#include "game/play/MiniGame.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameStrings.h"
+#include "support/FullDisk.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/StderrPipe.h"
+#include "support/UnprivilegedUser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ProgramTest::FilesIn;
+using Tesk::GameApp;
+using Tesk::MiniGame;
+
+// What the player's process is given: the case it plays, its data folder, what the test made
+// there before, and the status file in which it says that it played.
+constexpr const char* k_caseVariable = "TESK_PLAYERS_FILES_CASE";
+constexpr const char* k_dataVariable = "TESK_PLAYERS_FILES_DATA";
+constexpr const char* k_toFindVariable = "TESK_PLAYERS_FILES_TO_FIND";
+constexpr const char* k_statusVariable = "TESK_PLAYERS_FILES_STATUS";
+
+size_t Count(const std::string& theText, const std::string& thePart) {
+  size_t aCount = 0;
+  for (size_t at = theText.find(thePart); at != std::string::npos; at = theText.find(thePart, at + 1))
+    ++aCount;
+  return aCount;
+}
+
+// Nothing refused and kept aside in theFolder.
+void ExpectNothingKeptAside(const std::string& theFolder) {
+  for (const fs::directory_entry& anEntry : fs::directory_iterator(theFolder))
+    EXPECT_EQ(anEntry.path().filename().string().find(".corrupt"), std::string::npos) << anEntry.path();
+}
+
+class PlayersFilesProgram : public ProgramTest::ProgramRig {
+ protected:
+  PlayersFilesProgram()
+      : ProgramRig("/builddata/minigameblock2.tgab", "players-files-program", ProgramTest::Needs::kWindow) {}
+
+  std::string Folder() const { return mData + "/Orvo Soft Games/GloamHollow"; }
+  // The profiles and the saved game.
+  std::map<std::string, std::string> SavedFiles() const {
+    std::map<std::string, std::string> aFiles = FilesIn(Folder());
+    for (auto it = aFiles.begin(); it != aFiles.end();)
+      it = it->first == "profile.prof" || it->first == "level.sav0" ? std::next(it) : aFiles.erase(it);
+    return aFiles;
+  }
+
+  // The chant game shown and playing, once its fade is over.
+  bool UntilChantPlays(GameApp* theApp) {
+    MiniGame* aGame = theApp->getMiniGame();
+    return StepUntil(
+        theApp, [&] { return Shown(theApp, aGame) && aGame->getGameState() == 3 && !GameApp::isInFade(); });
+  }
+  // One more part chosen with a click on a tile still on the field.
+  void ChooseAPart(GameApp* theApp) {
+    MiniGame* aGame = theApp->getMiniGame();
+    const int aChosen = aGame->getSelectedCount();
+    for (int i = 0; i < MiniGame::k_chantTiles; ++i) {
+      int x, y;
+      if (!PointOnTile(aGame, i, &x, &y)) continue;
+      ClickAt(theApp, x, y);
+      ASSERT_EQ(aGame->getSelectedCount(), aChosen + 1);
+      return;
+    }
+    FAIL() << "no tile to choose";
+  }
+  // The chant game as its save holds it, but for the countdown to the next swap, which runs on.
+  static std::string Board(MiniGame* theGame) {
+    const std::string aBytes = theGame->saveBytes();
+    return aBytes.substr(0, aBytes.size() - 4);
+  }
+  // From the chant game, the menu's help and its How to Play, and back from the pages: the game
+  // the player comes back to.
+  std::string ThroughTheHowToPages(GameApp* theApp) {
+    MiniGame* aGame = theApp->getMiniGame();
+    Tesk::PopupBox* aPopup = theApp->getTitleScreen()->getPopupWidget();
+    Click(theApp, aGame->m_menuButton);
+    EXPECT_TRUE(StepUntil(
+        theApp, [&] { return aPopup->m_type == Tesk::POPUP_GAME_OPTIONS && !GameApp::isInFade(); }));
+    PopupButton(theApp, 6);
+    EXPECT_EQ(aPopup->m_type, Tesk::POPUP_HELP_OPTIONS);
+    PopupButton(theApp, 7);
+    Tesk::Story* aStory = theApp->m_story;
+    EXPECT_TRUE(StepUntil(theApp, [&] {
+      return Shown(theApp, aStory) && aStory->m_mode == Tesk::Story::MODE_HOW_TO_PLAY_INGAME &&
+             !GameApp::isInFade();
+    }));
+    Click(theApp, aStory->m_exitButton);
+    EXPECT_TRUE(UntilChantPlays(theApp));
+    return Board(aGame);
+  }
+
+  // Chapter 2 with one location's first entry found, saved while the disk has room; the objects
+  // left to find.
+  int SaveAChapter(GameApp* theApp) {
+    TeskTools::FindWholeEntry(*theApp->getLevelData()->getLocationData(6), 0);
+    EXPECT_TRUE(theApp->saveGame(false, false));
+    return theApp->getLevelData()->numberOfObjectsToFind();
+  }
+
+  // Chapter 2 saved, then the disk full: every object found, the chant game starts and a part is
+  // chosen, the how-to pages and back, and the game left. With room again, Continue. What the full
+  // disk was.
+  std::string HowToPagesOnAFullDisk() {
+    TeskTest::FullDisk aDisk(mData);
+    GameApp* anApp = StartGameOnChapter(2, 21);
+    const int aToFind = SaveAChapter(anApp);
+    const std::map<std::string, std::string> aSaved = SavedFiles();
+    EXPECT_TRUE(aDisk.Fill()) << aDisk.Way() << ": a byte can still be written in " << mData;
+    std::string anErrors;
+    {
+      TeskTest::StderrPipe aStderr;
+      PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
+      EXPECT_TRUE(UntilChantPlays(anApp));
+      ChooseAPart(anApp);
+      const std::string aLeft = Board(anApp->getMiniGame());
+      EXPECT_EQ(ThroughTheHowToPages(anApp), aLeft) << aDisk.Way();
+      EXPECT_EQ(anApp->getMiniGame()->getSelectedCount(), 1);
+      EndGame(anApp);
+      anErrors = aStderr.Text();
+    }
+    EXPECT_NE(anErrors.find("Your progress could not be saved in " + Folder()), std::string::npos)
+        << aDisk.Way() << ": " << anErrors;
+    EXPECT_EQ(anErrors.find("cannot be resumed"), std::string::npos) << aDisk.Way() << ": " << anErrors;
+    // The chapter's save as it was: nothing written over it, nothing kept aside.
+    EXPECT_EQ(SavedFiles(), aSaved) << aDisk.Way();
+    ExpectNothingKeptAside(Folder());
+
+    aDisk.Free();
+    anApp = StartGame();
+    ContinueToMap(anApp);
+    EXPECT_EQ(anApp->getLevelData()->numberOfObjectsToFind(), aToFind) << aDisk.Way();
+    EndGame(anApp);
+    return aDisk.Way();
+  }
+
+  // The player's run of theCase, in a process that has become them; theEnvironment adds to what it
+  // is given. Whether it ran to its end, as the player on the X display.
+  void RunAsThePlayer(TeskTest::UnprivilegedUser& thePlayer, const std::string& theCase,
+                      std::vector<std::pair<std::string, std::string>> theEnvironment) {
+    const std::string aSet = thePlayer.Readable(TESK_DEFAULT_RESOURCES_DIR);
+    ASSERT_EQ(thePlayer.Error(), "");
+    const std::string aStatus = thePlayer.Home() + "/status-" + theCase;
+    theEnvironment.insert(
+        theEnvironment.end(),
+        {{k_caseVariable, theCase}, {k_statusVariable, aStatus}, {ProgramTest::k_playersSetVariable, aSet}});
+    ChildProgram::Run aRun;
+    aRun.Start("PlayersFilesChild.*", theEnvironment, &thePlayer);
+    EXPECT_TRUE(aRun.Ended()) << "the player's run of " << theCase << " failed (its output is above)";
+    EXPECT_EQ(ChildProgram::FindLine(aStatus, "played as", 0),
+              "played as uid " + std::to_string(thePlayer.Uid()) + " on x11")
+        << "the player's run did not play on the X display " << std::getenv("DISPLAY");
+  }
+  // A data folder of the player's own.
+  void DataOf(const TeskTest::UnprivilegedUser& thePlayer) {
+    mData = thePlayer.Home() + "/data";
+    ASSERT_EQ(mkdir(mData.c_str(), 0755), 0);
+    ASSERT_TRUE(thePlayer.Give(mData));
+    setenv("XDG_DATA_HOME", mData.c_str(), 1);
+  }
+};
+
+TEST_F(PlayersFilesProgram, OnAFullDiskTheHowToPagesLeadBackToTheGameLeftAndEveryFindIsKept) {
+  HowToPagesOnAFullDisk();
+}
+
+TEST_F(PlayersFilesProgram, SoItIsForAPlayerWhoIsNotRoot) {
+  TeskTest::UnprivilegedUser aPlayer;
+  ASSERT_EQ(aPlayer.Error(), "");
+  DataOf(aPlayer);
+  RunAsThePlayer(aPlayer, "full disk", {{k_dataVariable, mData}});
+}
+
+// A chant game saved with one part chosen, continued by a player who cannot write the folder (it
+// is root's, as an installer run by the administrator leaves it): a second part chosen, the
+// how-to pages and back, where the game has both parts, not the one the disk holds; the quit box
+// says that nothing can be saved. Every file is as it was.
+TEST_F(PlayersFilesProgram, InAFolderThePlayerCannotWriteTheHowToPagesLeadBackToTheGameLeft) {
+  TeskTest::UnprivilegedUser aPlayer;
+  ASSERT_EQ(aPlayer.Error(), "");
+  DataOf(aPlayer);
+  {
+    GameApp* anApp = StartGameOnChapter(2, 21);
+    anApp->StartMiniGame(anApp->getTitleScreen(), 1);
+    ASSERT_TRUE(UntilChantPlays(anApp));
+    ChooseAPart(anApp);
+    ASSERT_TRUE(anApp->saveGame(true, false));
+    EndGame(anApp);
+  }
+  for (const fs::directory_entry& anEntry : fs::recursive_directory_iterator(mData))
+    fs::permissions(anEntry.path(), static_cast<fs::perms>(anEntry.is_directory() ? 0555 : 0444),
+                    fs::perm_options::add);
+  // A test run by a user who is not root has that user for the player, who owns the folder: it
+  // loses its write bits instead.
+  std::optional<TeskTest::ReadOnlyFolder> aReadOnly;
+  if (!aPlayer.IsOther()) aReadOnly.emplace(Folder());
+  ASSERT_FALSE(aPlayer.May(Folder(), W_OK)) << "uid " << aPlayer.Uid() << " may write in " << Folder();
+  const std::map<std::string, std::string> aBefore = FilesIn(Folder());
+  RunAsThePlayer(aPlayer, "read-only folder", {{k_dataVariable, mData}});
+  EXPECT_EQ(FilesIn(Folder()), aBefore);
+}
+
+// Chapter 2 saved in a folder of the player's own; the player's run then finds one of its files
+// there but unreadable.
+TEST_F(PlayersFilesProgram, AFileThePlayerCannotReadIsToldOnceAndLeftAsItIs) {
+  TeskTest::UnprivilegedUser aPlayer;
+  ASSERT_EQ(aPlayer.Error(), "");
+  if (!aPlayer.IsOther()) GTEST_SKIP() << "the player's files are this user's, who owns them";
+  DataOf(aPlayer);
+  int aToFind = 0;
+  {
+    GameApp* anApp = StartGameOnChapter(2, 21);
+    aToFind = SaveAChapter(anApp);
+    anApp->mMusicVolume = 0.55;
+    EndGame(anApp);
+  }
+  for (const fs::directory_entry& anEntry : fs::recursive_directory_iterator(mData))
+    ASSERT_TRUE(aPlayer.Give(anEntry.path().string())) << anEntry.path();
+  RunAsThePlayer(aPlayer, "unreadable files",
+                 {{k_dataVariable, mData}, {k_toFindVariable, std::to_string(aToFind)}});
+}
+
+class PlayersFilesChild : public PlayersFilesProgram {
+ protected:
+  // The game played by thePlay on theFile made unreadable (mode 0): the player is told once,
+  // naming it, unless it is the preferences, which hold no progress; the file stays as it was,
+  // and nothing is kept aside.
+  void Unreadable(const std::string& theFile, const std::function<void(GameApp*)>& thePlay) {
+    SCOPED_TRACE(theFile);
+    const std::string aPath = Folder() + "/" + theFile;
+    const std::string aBytes = TeskTest::ReadFile(aPath);
+    ASSERT_FALSE(aBytes.empty());
+    ASSERT_EQ(chmod(aPath.c_str(), 0), 0);
+    testing::internal::CaptureStderr();
+    GameApp* anApp = StartGame();
+    thePlay(anApp);
+    EndGame(anApp);
+    const std::string anErrors = testing::internal::GetCapturedStderr();
+    struct stat anInfo;
+    ASSERT_EQ(stat(aPath.c_str(), &anInfo), 0);
+    EXPECT_EQ(anInfo.st_mode & 07777, 0u);
+    ASSERT_EQ(chmod(aPath.c_str(), 0644), 0);
+    EXPECT_EQ(TeskTest::ReadFile(aPath), aBytes);
+    // As the next run would, this process reads it again: it is the run's to write from here.
+    std::string aRead;
+    EXPECT_EQ(Tesk::ReadUserFile(aPath, aBytes.size(), &aRead), Tesk::UserFileRead::Ok);
+    ExpectNothingKeptAside(Folder());
+    EXPECT_NE(anErrors.find(aPath), std::string::npos) << anErrors;
+    EXPECT_NE(anErrors.find("Permission denied"), std::string::npos) << anErrors;
+    const bool isProgress = theFile != "Preferences.txt";
+    EXPECT_EQ(Count(anErrors, "alert: "), isProgress ? 1u : 0u) << anErrors;
+    EXPECT_EQ(
+        Count(anErrors, "Your progress cannot be saved: the players' file\n" + aPath + "\ncannot be read"),
+        isProgress ? 1u : 0u)
+        << anErrors;
+  }
+};
+
+// Not a test of its own: the player's runs of the tests above, in the process that became them.
+TEST_F(PlayersFilesChild, PlaysTheCaseOfTheTestThatStartedIt) {
+  const char* aCase = std::getenv(k_caseVariable);
+  if (aCase == nullptr) GTEST_SKIP() << "started by the tests of a player who is not root";
+  mData = std::getenv(k_dataVariable);
+  setenv("XDG_DATA_HOME", mData.c_str(), 1);
+  const std::string aWhich = aCase;
+  if (aWhich == "full disk") {
+    EXPECT_EQ(HowToPagesOnAFullDisk(), TeskTest::FullDisk::k_fileSizeLimit);
+  } else if (aWhich == "read-only folder") {
+    testing::internal::CaptureStderr();
+    GameApp* anApp = StartGame();
+    // Play, Continue: the saved chant game, one part chosen.
+    Click(anApp, anApp->getTitleScreen()->m_mainButtons[0]);
+    PopupButton(anApp, 2);
+    ASSERT_TRUE(UntilChantPlays(anApp));
+    MiniGame* aGame = anApp->getMiniGame();
+    EXPECT_EQ(aGame->getSelectedCount(), 1);
+    ChooseAPart(anApp);
+    const std::string aLeft = Board(aGame);
+    EXPECT_EQ(ThroughTheHowToPages(anApp), aLeft);
+    EXPECT_EQ(aGame->getSelectedCount(), 2);
+    // The quit box: no promise of a save.
+    Tesk::PopupBox* aPopup = anApp->getTitleScreen()->getPopupWidget();
+    Click(anApp, aGame->m_menuButton);
+    ASSERT_TRUE(
+        StepUntil(anApp, [&] { return aPopup->m_type == Tesk::POPUP_GAME_OPTIONS && !GameApp::isInFade(); }));
+    PopupButton(anApp, 8);
+    ASSERT_EQ(aPopup->m_type, Tesk::POPUP_CONFIRM_EXIT);
+    EXPECT_EQ(std::wstring(aPopup->m_bodyText), L"Leave the game now? Your progress cannot be saved.");
+    PopupButton(anApp, 5);
+    EXPECT_TRUE(
+        StepUntil(anApp, [&] { return Shown(anApp, anApp->getTitleScreen()) && !GameApp::isInFade(); }));
+    EndGame(anApp);
+    const std::string anErrors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(anErrors.find("cannot be resumed"), std::string::npos) << anErrors;
+    EXPECT_EQ(Count(anErrors, "alert: "), 1u) << anErrors;
+  } else if (aWhich == "unreadable files") {
+    const int aToFind = std::atoi(std::getenv(k_toFindVariable));
+    // The profiles cannot be read: the title asks for a name, and the player leaves.
+    Unreadable("profile.prof", [&](GameApp* theApp) {
+      EXPECT_EQ(theApp->getProfileData()->getTotalProfilesLoaded(), 0);
+      EXPECT_FALSE(theApp->canSaveProgress());
+    });
+    // The chapter's save cannot be read: Continue goes on with new find lists, and the menu's
+    // way out saves nothing over it.
+    Unreadable("level.sav0", [&](GameApp* theApp) {
+      ContinueToMap(theApp);
+      EXPECT_EQ(theApp->getLevelData()->numberOfObjectsToFind(), theApp->getLevelData()->m_maxObjects);
+      EXPECT_NE(theApp->getLevelData()->numberOfObjectsToFind(), aToFind);
+      MenuExit(theApp, theApp->getMap()->m_menuButton);
+    });
+    // The preferences cannot be read: the run has the defaults and keeps its own in memory.
+    Unreadable("Preferences.txt", [&](GameApp* theApp) { EXPECT_NE(theApp->mMusicVolume, 0.55); });
+  }
+  ChildProgram::Note(std::getenv(k_statusVariable), "played as " + ProgramTest::UserAndDisplay());
+}
+
+}  // namespace
