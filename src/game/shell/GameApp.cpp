@@ -397,18 +397,18 @@ void GameApp::tellSaveFailed() {
     if (m_toldCannotSave) return;
     m_toldCannotSave = true;
     const std::string anUnreadable = unreadableUserFile();
+    // Each path on a line of its own: the box does not wrap a long line.
     TeskString aText;
     if (GetAppDataFolder().empty()) {
       aText = GetString("SAVE_NO_FOLDER",
-                        L"Your progress cannot be saved: no folder for the players' files could be made (set "
-                        L"XDG_DATA_HOME or HOME).");
+                        L"Your progress cannot be saved: no folder for the players' files could be made\n"
+                        L"(set XDG_DATA_HOME or HOME).");
     } else if (mDataFolderReadOnly) {
       aText = GetString("SAVE_READ_ONLY_FOLDER",
-                        L"Your progress cannot be saved: the folder for the players' files, ") +
+                        L"Your progress cannot be saved: the folder for the players' files,\n") +
               StringToTeskString(GetAppDataFolder()) +
-              GetString("SAVE_READ_ONLY_FOLDER_END", L", cannot be written. What was saved before is kept.");
+              GetString("SAVE_READ_ONLY_FOLDER_END", L"\ncannot be written. What was saved before is kept.");
     } else {
-      // The path on a line of its own: the box does not wrap a long one.
       aText = GetString("SAVE_UNREADABLE_FILE", L"Your progress cannot be saved: the players' file\n") +
               StringToTeskString(anUnreadable) +
               GetString(
@@ -419,9 +419,9 @@ void GameApp::tellSaveFailed() {
     MsgBox(aText, GetString("SAVE_FAILED_TITLE", L"Not saved"), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  MsgBox(GetString("SAVE_FAILED", L"Your progress could not be saved in ") +
+  MsgBox(GetString("SAVE_FAILED", L"Your progress could not be saved in\n") +
              StringToTeskString(GetAppDataFolder()) +
-             GetString("SAVE_FAILED_KEPT", L". What was saved before is kept."),
+             GetString("SAVE_FAILED_KEPT", L"\nWhat was saved before is kept."),
          GetString("SAVE_FAILED_TITLE", L"Not saved"), MB_OK | MB_ICONEXCLAMATION);
 }
 

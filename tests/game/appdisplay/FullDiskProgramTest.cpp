@@ -50,8 +50,8 @@ class FullDiskProgram : public ProgramTest::ProgramRig {
       EXPECT_FALSE(anApp->saveGame(false, true)) << aDisk.Way();
       anErrors = aStderr.Text();
     }
-    EXPECT_NE(anErrors.find("alert: Not saved\nYour progress could not be saved in " + aFolder +
-                            "/. What was saved before is kept."),
+    EXPECT_NE(anErrors.find("alert: Not saved\nYour progress could not be saved in\n" + aFolder +
+                            "/\nWhat was saved before is kept."),
               std::string::npos)
         << aDisk.Way() << ": " << anErrors;
     // Nothing written over, nothing half-written beside it.

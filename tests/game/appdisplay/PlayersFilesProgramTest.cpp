@@ -149,7 +149,7 @@ class PlayersFilesProgram : public ProgramTest::ProgramRig {
       EndGame(anApp);
       anErrors = aStderr.Text();
     }
-    EXPECT_NE(anErrors.find("Your progress could not be saved in " + Folder()), std::string::npos)
+    EXPECT_NE(anErrors.find("Your progress could not be saved in\n" + Folder()), std::string::npos)
         << aDisk.Way() << ": " << anErrors;
     EXPECT_EQ(anErrors.find("cannot be resumed"), std::string::npos) << aDisk.Way() << ": " << anErrors;
     // The chapter's save as it was: nothing written over it, nothing kept aside.

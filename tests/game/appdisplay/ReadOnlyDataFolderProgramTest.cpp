@@ -134,7 +134,7 @@ class ReadOnlyDataFolderProgram : public ProgramTest::ProgramRig {
     EXPECT_NE(theErrors.find("Preferences.txt: line "), std::string::npos) << theErrors;
     EXPECT_EQ(Count(theErrors, "alert: "), 1u) << theErrors;
     EXPECT_EQ(
-        Count(theErrors, "Your progress cannot be saved: the folder for the players' files, " + theFolder),
+        Count(theErrors, "Your progress cannot be saved: the folder for the players' files,\n" + theFolder),
         1u)
         << theErrors;
   }

@@ -661,7 +661,7 @@ TEST_F(PopupActions, AnExitWhoseSaveCannotBeWrittenKeepsTheSaveFlagsAndTellsTheP
     ASSERT_EQ(anAlerts.Shown().size(), 1u);
     EXPECT_EQ(anAlerts.Shown()[0].mMessage, "Not saved");
     EXPECT_NE(
-        anAlerts.Shown()[0].mExplanation.find("Your progress could not be saved in " + GetAppDataFolder()),
+        anAlerts.Shown()[0].mExplanation.find("Your progress could not be saved in\n" + GetAppDataFolder()),
         std::string::npos)
         << anAlerts.Shown()[0].mExplanation;
   }
