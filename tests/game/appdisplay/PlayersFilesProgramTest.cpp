@@ -37,6 +37,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ProgramTest::CountOf;
 using ProgramTest::FilesIn;
 using Tesk::GameApp;
 using Tesk::MiniGame;
@@ -47,13 +48,6 @@ constexpr const char* k_caseVariable = "TESK_PLAYERS_FILES_CASE";
 constexpr const char* k_dataVariable = "TESK_PLAYERS_FILES_DATA";
 constexpr const char* k_toFindVariable = "TESK_PLAYERS_FILES_TO_FIND";
 constexpr const char* k_statusVariable = "TESK_PLAYERS_FILES_STATUS";
-
-size_t Count(const std::string& theText, const std::string& thePart) {
-  size_t aCount = 0;
-  for (size_t at = theText.find(thePart); at != std::string::npos; at = theText.find(thePart, at + 1))
-    ++aCount;
-  return aCount;
-}
 
 // Nothing refused and kept aside in theFolder.
 void ExpectNothingKeptAside(const std::string& theFolder) {
@@ -278,9 +272,9 @@ class PlayersFilesChild : public PlayersFilesProgram {
     EXPECT_NE(anErrors.find(aPath), std::string::npos) << anErrors;
     EXPECT_NE(anErrors.find("Permission denied"), std::string::npos) << anErrors;
     const bool isProgress = theFile != "Preferences.txt";
-    EXPECT_EQ(Count(anErrors, "alert: "), isProgress ? 1u : 0u) << anErrors;
+    EXPECT_EQ(CountOf(anErrors, "alert: "), isProgress ? 1u : 0u) << anErrors;
     EXPECT_EQ(
-        Count(anErrors, "Your progress cannot be saved: the players' file\n" + aPath + "\ncannot be read"),
+        CountOf(anErrors, "Your progress cannot be saved: the players' file\n" + aPath + "\ncannot be read"),
         isProgress ? 1u : 0u)
         << anErrors;
   }
@@ -322,7 +316,7 @@ TEST_F(PlayersFilesChild, PlaysTheCaseOfTheTestThatStartedIt) {
     EndGame(anApp);
     const std::string anErrors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(anErrors.find("cannot be resumed"), std::string::npos) << anErrors;
-    EXPECT_EQ(Count(anErrors, "alert: "), 1u) << anErrors;
+    EXPECT_EQ(CountOf(anErrors, "alert: "), 1u) << anErrors;
   } else if (aWhich == "unreadable files") {
     const int aToFind = std::atoi(std::getenv(k_toFindVariable));
     // The profiles cannot be read: the title asks for a name, and the player leaves.

@@ -104,6 +104,14 @@ inline std::map<std::string, std::string> FilesIn(const std::string& theFolder) 
   return aFiles;
 }
 
+// How many times thePart comes in theText.
+inline size_t CountOf(const std::string& theText, const std::string& thePart) {
+  size_t aCount = 0;
+  for (size_t at = theText.find(thePart); at != std::string::npos; at = theText.find(thePart, at + 1))
+    ++aCount;
+  return aCount;
+}
+
 // What a test needs besides a display; it is skipped without it.
 enum class Needs {
   kWindowAndInput,  // the program's window in this process, driven through xdotool

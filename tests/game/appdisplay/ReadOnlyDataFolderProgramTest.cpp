@@ -37,6 +37,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ProgramTest::CountOf;
 using ProgramTest::FilesIn;
 using Tesk::GameApp;
 
@@ -45,13 +46,6 @@ using Tesk::GameApp;
 constexpr const char* k_dataVariable = "TESK_READ_ONLY_DATA";
 constexpr const char* k_toFindVariable = "TESK_READ_ONLY_TO_FIND";
 constexpr const char* k_statusVariable = "TESK_READ_ONLY_STATUS";
-
-size_t Count(const std::string& theText, const std::string& thePart) {
-  size_t aCount = 0;
-  for (size_t at = theText.find(thePart); at != std::string::npos; at = theText.find(thePart, at + 1))
-    ++aCount;
-  return aCount;
-}
 
 class ReadOnlyDataFolderProgram : public ProgramTest::ProgramRig {
  protected:
@@ -132,9 +126,9 @@ class ReadOnlyDataFolderProgram : public ProgramTest::ProgramRig {
               std::string::npos)
         << theErrors;
     EXPECT_NE(theErrors.find("Preferences.txt: line "), std::string::npos) << theErrors;
-    EXPECT_EQ(Count(theErrors, "alert: "), 1u) << theErrors;
+    EXPECT_EQ(CountOf(theErrors, "alert: "), 1u) << theErrors;
     EXPECT_EQ(
-        Count(theErrors, "Your progress cannot be saved: the folder for the players' files,\n" + theFolder),
+        CountOf(theErrors, "Your progress cannot be saved: the folder for the players' files,\n" + theFolder),
         1u)
         << theErrors;
   }

@@ -31,6 +31,8 @@ class MiniGameSave : public MiniGameRig {
  protected:
   std::string SavedFile() { return TeskTest::ReadFile(SavePath()); }
   void WriteSave(const std::string& theBytes) { TeskTest::WriteFile(SavePath(), theBytes); }
+  // Nothing the game refused is kept beside the save.
+  bool NothingKeptAside() { return !std::filesystem::exists(SavePath() + ".corrupt1"); }
   // The saved game resumed on a new screen, as StartMiniGameSaved does it.
   void Resume() {
     Leave();
@@ -495,26 +497,11 @@ TEST_F(MiniGameSave, AGameThatCannotBeWrittenKeepsThePreviousSave) {
   EXPECT_EQ(SavedFile(), aBefore);
 }
 
-}  // namespace
-
-namespace {
-
-using MiniTest::MiniGameRig;
-using Tesk::MiniGame;
-
-class MiniGameHeldSave : public MiniGameRig {
- protected:
-  std::string SavedFile() { return TeskTest::ReadFile(SavePath()); }
-  void WriteSave(const std::string& theBytes) { TeskTest::WriteFile(SavePath(), theBytes); }
-  // Nothing the game refused is kept beside the save.
-  bool NothingKeptAside() { return !std::filesystem::exists(SavePath() + ".corrupt1"); }
-};
-
 // The help's way to the how-to pages saves the game, and the way back resumes the game as that
 // save held it in memory, whatever the file holds: the save may not have reached the disk (a
 // full disk, a folder the run cannot write, no data folder), and the file then holds an older
 // game or the chapter's level save, which is neither read nor kept aside.
-TEST_F(MiniGameHeldSave, TheWayBackFromTheHowToPagesResumesTheGameLeftWhateverTheFileHolds) {
+TEST_F(MiniGameSave, TheWayBackFromTheHowToPagesResumesTheGameLeftWhateverTheFileHolds) {
   AtLevel(2);
   ASSERT_TRUE(App().mLevel->load(2, false)) << App().mLevel->getLoadError();
   const std::string aLevelSave = App().mLevel->levelSaveBytes();
@@ -556,7 +543,7 @@ TEST_F(MiniGameHeldSave, TheWayBackFromTheHowToPagesResumesTheGameLeftWhateverTh
 // save where its mini-game is sought (the mini-game's save never reached the disk), or the
 // chapter's mini-game where the level is sought (the profile's last save did not). Neither is
 // damaged: it is not resumed, not kept aside, and the profile goes on saying what is on disk.
-TEST_F(MiniGameHeldSave, TheOtherSaveOfTheChapterIsNeitherResumedNorKeptAside) {
+TEST_F(MiniGameSave, TheOtherSaveOfTheChapterIsNeitherResumedNorKeptAside) {
   AtLevel(2);
   ASSERT_TRUE(App().mLevel->load(2, false)) << App().mLevel->getLoadError();
   const std::string aLevelSave = App().mLevel->levelSaveBytes();
