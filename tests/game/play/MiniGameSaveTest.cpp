@@ -31,8 +31,12 @@ class MiniGameSave : public MiniGameRig {
  protected:
   std::string SavedFile() { return TeskTest::ReadFile(SavePath()); }
   void WriteSave(const std::string& theBytes) { TeskTest::WriteFile(SavePath(), theBytes); }
-  // Nothing the game refused is kept beside the save.
-  bool NothingKeptAside() { return !std::filesystem::exists(SavePath() + ".corrupt1"); }
+  // The files kept aside beside the save so far.
+  int KeptAside() {
+    int aCount = 0;
+    while (std::filesystem::exists(SavePath() + ".corrupt" + std::to_string(aCount + 1))) ++aCount;
+    return aCount;
+  }
   // The saved game resumed on a new screen, as StartMiniGameSaved does it.
   void Resume() {
     Leave();
@@ -505,6 +509,7 @@ TEST_F(MiniGameSave, TheWayBackFromTheHowToPagesResumesTheGameLeftWhateverTheFil
   AtLevel(2);
   ASSERT_TRUE(App().mLevel->load(2, false)) << App().mLevel->getLoadError();
   const std::string aLevelSave = App().mLevel->levelSaveBytes();
+  const int aKept = KeptAside();
   Show(1, 12);
   const std::string anOlderGame = SavedFile();
   ClickTile(TileOfPart(ChantParts()[0]));
@@ -535,7 +540,7 @@ TEST_F(MiniGameSave, TheWayBackFromTheHowToPagesResumesTheGameLeftWhateverTheFil
     EXPECT_EQ(mGame->saveBytes(), aLeft);
     // Resumed, not started anew: nothing is written, nothing kept aside.
     EXPECT_EQ(SavedFile(), c.mFile);
-    EXPECT_TRUE(NothingKeptAside());
+    EXPECT_EQ(KeptAside(), aKept);
   }
 }
 
@@ -547,6 +552,7 @@ TEST_F(MiniGameSave, TheOtherSaveOfTheChapterIsNeitherResumedNorKeptAside) {
   AtLevel(2);
   ASSERT_TRUE(App().mLevel->load(2, false)) << App().mLevel->getLoadError();
   const std::string aLevelSave = App().mLevel->levelSaveBytes();
+  const int aKept = KeptAside();
   App().mProfile.setHasSaveFile(true);
   App().mProfile.setSaveInMinigame(true);
   WriteSave(aLevelSave);
@@ -558,7 +564,7 @@ TEST_F(MiniGameSave, TheOtherSaveOfTheChapterIsNeitherResumedNorKeptAside) {
                 "game starts anew"),
       std::string::npos)
       << aLog;
-  EXPECT_TRUE(NothingKeptAside());
+  EXPECT_EQ(KeptAside(), aKept);
   EXPECT_EQ(mGame->getSelectedCount(), 0);
   // The new game's own save is the file now.
   EXPECT_EQ(SavedFile(), mGame->saveBytes());
@@ -571,7 +577,7 @@ TEST_F(MiniGameSave, TheOtherSaveOfTheChapterIsNeitherResumedNorKeptAside) {
   EXPECT_FALSE(App().mLevel->loadlevelData());
   aLog = testing::internal::GetCapturedStderr();
   EXPECT_NE(aLog.find("holds the chapter's mini-game, not its locations"), std::string::npos) << aLog;
-  EXPECT_TRUE(NothingKeptAside());
+  EXPECT_EQ(KeptAside(), aKept);
   EXPECT_EQ(SavedFile(), aMiniGameSave);
   EXPECT_TRUE(App().mProfile.getHasSaveFile());
 }
