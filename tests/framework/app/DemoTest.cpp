@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
+#include <future>
 #include <map>
 
 #include "DemoTestApp.h"
@@ -9,6 +13,7 @@
 #include "core/Registry.h"
 #include "platform/corefoundation/CFPreferences.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 using namespace Tesk;
 using DemoTest::Calls;
@@ -671,6 +676,52 @@ TEST_F(DemoFileTest, BadFilesAreRefused) {
   std::string anError;
   EXPECT_FALSE(aPlayer.ReadDemoBuffer(anError));
   EXPECT_EQ(anError, "Demo file not found: " + mFolder + "/absent.dmo");
+}
+
+// Only a regular file of a size a recording reaches is read, and what is not is refused at once,
+// named: a pipe with no writer would hold the start for ever, a device be read without end, and
+// a huge file for minutes.
+TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
+  const std::string kHeader = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x03, 0x00}) +
+                              "1.0" + Bytes({0x04, 0, 0, 0, 0, 0, 0, 0, 0x05, 0, 0, 0, 0xC5, 0x00});
+  const std::string aPipe = mFolder + "/pipe.dmo";
+  ASSERT_EQ(mkfifo(aPipe.c_str(), 0600), 0);
+  const std::string aFolder = mFolder + "/folder.dmo";
+  ASSERT_EQ(mkdir(aFolder.c_str(), 0700), 0);
+  // Whole up to its valid header and stream; the rest a hole that reads as zeros.
+  const std::string aHuge = mFolder + "/huge.dmo";
+  ASSERT_TRUE(TeskTest::WriteFile(aHuge, kHeader));
+  ASSERT_EQ(truncate(aHuge.c_str(), off_t{300} << 20), 0);
+  const std::string aJustOver = mFolder + "/just-over.dmo";
+  ASSERT_TRUE(TeskTest::WriteFile(aJustOver, kHeader));
+  ASSERT_EQ(truncate(aJustOver.c_str(), (off_t{64} << 20) + 1), 0);
+  struct Case {
+    std::string file;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {aPipe, "it is a pipe, not a file a recording writes"},
+      {"/dev/zero", "it is a device, not a file a recording writes"},
+      {aFolder, "it is a folder, not a file a recording writes"},
+      {aHuge, "it is larger than 64 MiB, which no recording reaches"},
+      {aJustOver, "it is larger than 64 MiB, which no recording reaches"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    DemoTestApp aPlayer;
+    PreparePlayback(aPlayer);
+    aPlayer.mDemoFileName = c.file;
+    std::string anError;
+    std::future<bool> aRead = std::async(std::launch::async, [&] { return aPlayer.ReadDemoBuffer(anError); });
+    if (aRead.wait_until(TeskTest::WaitDeadline()) != std::future_status::ready) {
+      ADD_FAILURE() << "the reader still waits";
+      // A writer lets a reader that waits for one go on.
+      if (c.file == aPipe) close(open(aPipe.c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    EXPECT_FALSE(aRead.get());
+    EXPECT_EQ(anError, "Invalid demo file: " + c.file + ": " + c.why);
+    EXPECT_EQ(aPlayer.mDemoBuffer.GetDataLen(), 0);
+  }
 }
 
 // The reader walks the whole command stream before a run starts on it: a stream cut short, a
