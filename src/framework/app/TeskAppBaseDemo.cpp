@@ -337,8 +337,9 @@ void TeskAppBase::WriteDemoTimingBlock() {
 
 bool TeskAppBase::PrepareDemoCommand(bool theRequired) {
   if (mDemoNeedsCommand) {
-    // The last byte's padding never holds a whole header, so a short read is the end.
-    if (BitsLeft(mDemoBuffer) < 5) {
+    // Under a byte left is the last byte's padding (no command is shorter than 10 bits), whatever
+    // its width: the end, not a command cut short.
+    if (BitsLeft(mDemoBuffer) < 8) {
       StopReplay(this, false);
       return false;
     }

@@ -479,6 +479,46 @@ TEST_F(DemoFileTest, EveryEndOfARecordedRunEndsItsReplayAtTheSameUpdate) {
   }
 }
 
+// The stream ends on its last byte's zero padding, 0 to 7 bits wide: a command asked for after
+// the last one (a preference the shutdown stores, or the update after a crash's demo ended) finds
+// the end there, and the replay has not left its recording.
+TEST_F(DemoFileTest, TheLastBytesPaddingEndsTheCommandsWhateverItsWidth) {
+  const std::string kHead = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x03, 0x00}) +
+                            "1.0" + Bytes({0x04, 0, 0, 0, 0, 0, 0, 0, 0x05, 0, 0, 0});
+  // theChars narrow characters (19 bits each) and a close (10) at update 5: 19 * theChars + 10
+  // bits, which leaves every width of padding once for 0 to 7 characters.
+  for (int aChars = 0; aChars < 8; ++aChars) {
+    const int aPadding = (8 - (19 * aChars + 10) % 8) % 8;
+    SCOPED_TRACE(std::to_string(aPadding) + " bits of padding");
+    Buffer aStream;
+    for (int i = 0; i < aChars; ++i) {
+      aStream.WriteNumBits(0, 4);
+      aStream.WriteNumBits(0, 1);
+      aStream.WriteNumBits(DEMO_KEY_CHAR, 5);
+      aStream.WriteNumBits(0, 1);
+      aStream.WriteNumBits('a' + i, 8);
+    }
+    aStream.WriteNumBits(5, 4);
+    aStream.WriteNumBits(0, 1);
+    aStream.WriteNumBits(DEMO_CLOSE, 5);
+    ASSERT_TRUE(TeskTest::WriteFile(
+        mDemoFile,
+        kHead + std::string(reinterpret_cast<const char*>(aStream.GetDataPtr()), aStream.GetDataLen())));
+    DemoTestApp aPlayer;
+    PreparePlayback(aPlayer);
+    std::string anError;
+    ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
+    for (int aTick = 0; aTick <= 5 && !aPlayer.mShutdown; ++aTick) {
+      aPlayer.mUpdateCount = aTick;
+      aPlayer.ProcessDemo();
+    }
+    ASSERT_TRUE(aPlayer.mShutdown);
+    EXPECT_FALSE(aPlayer.PrepareDemoCommand(true));
+    EXPECT_FALSE(aPlayer.mDemoReplayLeft);
+    EXPECT_EQ(aPlayer.mDemoStopUpdate, 5);
+  }
+}
+
 // A replay that leaves its recording stops playing back there and hands the run to the player:
 // their input acts from then on, and what only the playback keys undo ends with the playback.
 TEST_F(DemoFileTest, ADivergedReplayStopsAndThePlayerHasTheRun) {
