@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "core/AutoCrit.h"
 #include "app/CarbonWindowBridge.h"
 #include "app/DemoCommands.h"
-#include "core/MacUtils.h"
 #include "app/SEHCatcher.h"
 #include "app/TeskAppBaseShared.h"
+#include "core/AutoCrit.h"
+#include "core/MacUtils.h"
 #include "display/D3DInterface.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
@@ -339,6 +339,7 @@ TeskAppBase::~TeskAppBase() {
   if (gImageRegistry == this) gImageRegistry = nullptr;
   if (gWidgetApp == this) gWidgetApp = nullptr;
   if (SEHCatcher::mApp == this) SEHCatcher::mApp = nullptr;
+  // Shutdown wrote the recording, unless an application's own Shutdown stood in for it.
   if (mRecordingDemoBuffer) WriteDemoBuffer();
   ReportDemoPlayed();
 }

@@ -352,8 +352,8 @@ class TeskAppBase : public ButtonListener,
   MPTaskID mPrimaryThreadId;
   bool mSEHOccured;
   std::atomic<bool> mShutdown;
-  // Set once ShutdownHook has returned: the application has kept its user's work, so a forced
-  // way out can no longer lose it.
+  // Set once ShutdownHook has returned and a recorded demo is written: the application has kept
+  // its user's work, so a forced way out can no longer lose it.
   std::atomic<bool> mShutdownHookDone;
   bool mExitToTop;
   bool mIsWindowed;

@@ -3,15 +3,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
 
 #include "DemoTestApp.h"
 #include "app/DemoCommands.h"
+#include "app/MacWindowProc.h"
 #include "core/MTRand.h"
 #include "core/Registry.h"
+#include "platform/carbon/AppleEvents.h"
+#include "platform/carbon/CarbonEventSource.h"
 #include "platform/corefoundation/CFPreferences.h"
+#include "support/DemoReport.h"
+#include "support/ScriptedCarbon.h"
 #include "support/TestTemp.h"
 #include "support/Waits.h"
 
@@ -68,8 +74,47 @@ class DemoFileTest : public testing::Test {
     theApp.mDemoFileName = mDemoFile;
   }
 
+  // Stores the player's own preferences, other than any recording's, in the current store; its
+  // file as written.
+  std::string WritePlayersPreferences() {
+    DemoTestApp anApp;
+    anApp.mRegKey = "DemoTest";
+    EXPECT_TRUE(anApp.RegistryWriteInteger("MusicVolume", 55));
+    EXPECT_TRUE(anApp.RegistryWriteInteger("SfxVolume", 66));
+    EXPECT_TRUE(anApp.RegistryWriteInteger("PreferredX", 120));
+    return TeskTest::ReadFile(CFPreferencesStorePath());
+  }
+
   std::string mFolder;
   std::string mDemoFile;
+};
+
+// The framework's own shutdown, which stores the framework's preferences as a program's does.
+class ShuttingDownApp : public DemoTestApp {
+ public:
+  ShuttingDownApp() {
+    mRegKey = "DemoTest";
+    mReadFromRegistry = true;
+  }
+  void Shutdown() override {
+    Note("Shutdown");
+    if (mShutdownKeepsTheRecording) {
+      TeskAppBase::Shutdown();
+      return;
+    }
+    // As the program shut down before it kept its recording there: the close, the preferences
+    // after it, and the file written when the application object goes.
+    DemoShutdown();
+    mShutdown = true;
+    WriteToRegistry();
+  }
+  // What Start does once the main loop has ended.
+  void EndAsStartDoes() {
+    PreTerminate();
+    WriteToRegistry();
+  }
+
+  bool mShutdownKeepsTheRecording = true;
 };
 
 // One run of a scripted session: what the game asked of the preferences, the clipboard and
@@ -430,53 +475,128 @@ TEST_F(DemoFileTest, EveryCommandReplays) {
 // However a recorded run ends (its window closed, a quit request that shuts it down, the
 // program's own way out), its replay ends at the same update with every command taken: the
 // recording ends with a close, which ends the replay or which a replay that leaves by itself
-// takes, and what the shutdown stores after it is replayed as well.
+// takes. The file is written as the shutdown has kept the run's work, before it stores the
+// preferences: the replay's shutdown finds no command for them and stores nothing. A file written
+// at the run's end, as the program did before, holds the preferences stored after the close, and
+// its replay takes them.
 TEST_F(DemoFileTest, EveryEndOfARecordedRunEndsItsReplayAtTheSameUpdate) {
+  enum class End { kWindowClosed, kQuitRequest, kOwnWayOut };
   struct Case {
     const char* name;
-    bool byWindow;
-    bool isReplayLeavingByItself;
-    Calls calls;
+    End end;
+    bool isWrittenAtTheRunsEnd;
   };
   const Case kCases[] = {
-      {"window closed", true, false, {"5:KeyDown(27)", "20:Shutdown"}},
-      {"quit request", false, false, {"5:KeyDown(27)", "20:Shutdown"}},
-      {"the program's own way out", false, true, {"5:KeyDown(27)"}},
+      {"window closed", End::kWindowClosed, false},
+      {"quit request", End::kQuitRequest, false},
+      {"the program's own way out", End::kOwnWayOut, false},
+      {"window closed, written at the run's end", End::kWindowClosed, true},
+      {"quit request, written at the run's end", End::kQuitRequest, true},
   };
-  std::string aRegKey = "DemoTest";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    CFPreferencesSetStorePath(mFolder + "/recorded/Preferences.txt");
+    testing::internal::CaptureStderr();
     {
-      DemoTestApp anApp;
+      ShuttingDownApp anApp;
       PrepareRecording(anApp);
-      Registry aRegistry(&aRegKey, &anApp);
       anApp.mUpdateCount = 5;
       DemoRecorder(&anApp).Send(WM_KEYDOWN, 27, 0);
       anApp.mUpdateCount = 20;
-      if (c.byWindow)
+      if (c.isWrittenAtTheRunsEnd) {
+        // The shutdown as it was: the close, the preferences, and the file only once the
+        // application object goes.
+        anApp.mShutdownKeepsTheRecording = false;
+      }
+      if (c.end == End::kWindowClosed) {
         DemoRecorder(&anApp).Send(WM_CLOSE, 0, 0);
-      else
-        anApp.TeskAppBase::Shutdown();
-      EXPECT_TRUE(aRegistry.RegistryWriteInteger("SfxVolume", 25));
+      } else if (c.end == End::kQuitRequest) {
+        HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anApp));
+      } else {
+        anApp.Shutdown();
+      }
+      anApp.EndAsStartDoes();
     }
-    DemoTestApp aPlayer;
+    const std::string aRecorded = testing::internal::GetCapturedStderr();
+
+    CFPreferencesSetStorePath(mFolder + "/player/Preferences.txt");
+    testing::internal::CaptureStderr();
+    {
+      ShuttingDownApp aPlayer;
+      PreparePlayback(aPlayer);
+      std::string anError;
+      ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
+      for (int aTick = 0; aTick < 200 && !aPlayer.mShutdown; ++aTick) {
+        aPlayer.mUpdateCount = aTick;
+        if (c.end == End::kOwnWayOut && aTick == 20) aPlayer.Shutdown();
+        aPlayer.ProcessDemo();
+      }
+      aPlayer.EndAsStartDoes();
+      EXPECT_TRUE(aPlayer.mShutdown);
+      EXPECT_EQ(aPlayer.mUpdateCount, 20);
+      EXPECT_EQ(aPlayer.mCalls, (Calls{"5:KeyDown(27)", "20:Shutdown"}));
+      // Every recorded command taken: the preferences stored after the close in a file written at
+      // the run's end; in the other, the shutdown's first preference found the commands' end.
+      EXPECT_FALSE(aPlayer.mDemoReplayLeft);
+      EXPECT_EQ(aPlayer.mDemoStopUpdate, c.isWrittenAtTheRunsEnd ? -1 : 20);
+      EXPECT_LT(aPlayer.mDemoBuffer.mDataBitSize - aPlayer.mDemoBuffer.mReadBitPos, 8);
+    }
+    TeskTest::ExpectPlayedToItsEnd(aRecorded, testing::internal::GetCapturedStderr(), mDemoFile);
+    // Nothing of the replay reached the player's store.
+    EXPECT_FALSE(std::filesystem::exists(mFolder + "/player/Preferences.txt"));
+  }
+}
+
+// Two quit requests in quick succession (Control+C pressed twice), both waiting when the loop
+// looks at its events: the first shuts the run down, and the second, in the same look, forces
+// the way out as soon as the run's work is kept. The recording is kept with it, and plays back to
+// its end without storing anything in the player's preferences.
+TEST_F(DemoFileTest, ARecordingLeftByTwoQuitRequestsIsKeptAndPlaysBackToItsEnd) {
+  const std::string aRecordedReport = mFolder + "/recorded.txt";
+  EXPECT_EXIT(
+      {
+        const int aReport = open(aRecordedReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (aReport < 0 || dup2(aReport, 2) < 0) std::_Exit(3);
+        DrainQueue();
+        ShuttingDownApp anApp;
+        PrepareRecording(anApp);
+        // The program's own handler, as Init installs it.
+        AEInstallEventHandler(kCoreEventClass, kAEQuitApplication,
+                              NewAEEventHandlerUPP(HandleQuitApplication), reinterpret_cast<SRefCon>(&anApp),
+                              false);
+        anApp.DemoSyncRefreshRate();
+        anApp.ReadFromRegistry();
+        anApp.mUpdateCount = 5;
+        DemoRecorder(&anApp).Send(WM_KEYDOWN, 27, 0);
+        anApp.mUpdateCount = 20;
+        CarbonEventSource::PostAppleEvent(kCoreEventClass, kAEQuitApplication);
+        CarbonEventSource::PostAppleEvent(kCoreEventClass, kAEQuitApplication);
+        anApp.UpdateAppStep(nullptr);
+        std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::string aRecorded = TeskTest::ReadFile(aRecordedReport);
+  ASSERT_TRUE(std::filesystem::exists(mDemoFile)) << aRecorded;
+
+  CFPreferencesSetStorePath(mFolder + "/player/Preferences.txt");
+  const std::string aPlayersOwn = WritePlayersPreferences();
+  testing::internal::CaptureStderr();
+  {
+    ShuttingDownApp aPlayer;
     PreparePlayback(aPlayer);
     std::string anError;
     ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
-    Registry aRegistry(&aRegKey, &aPlayer);
+    aPlayer.DemoSyncRefreshRate();
+    aPlayer.ReadFromRegistry();
     for (int aTick = 0; aTick < 200 && !aPlayer.mShutdown; ++aTick) {
       aPlayer.mUpdateCount = aTick;
-      if (c.isReplayLeavingByItself && aTick == 20) aPlayer.TeskAppBase::Shutdown();
       aPlayer.ProcessDemo();
     }
-    EXPECT_TRUE(aPlayer.mShutdown);
-    EXPECT_EQ(aPlayer.mUpdateCount, 20);
-    EXPECT_EQ(aPlayer.mCalls, c.calls);
-    // The shutdown's own preference write is the recorded one, and after it nothing is left.
-    EXPECT_TRUE(aRegistry.RegistryWriteInteger("SfxVolume", 25));
-    EXPECT_FALSE(aPlayer.mDemoReplayLeft);
-    EXPECT_LT(aPlayer.mDemoBuffer.mDataBitSize - aPlayer.mDemoBuffer.mReadBitPos, 8);
+    aPlayer.EndAsStartDoes();
+    EXPECT_EQ(aPlayer.mCalls, (Calls{"5:KeyDown(27)", "20:Shutdown"}));
   }
+  TeskTest::ExpectPlayedToItsEnd(aRecorded, testing::internal::GetCapturedStderr(), mDemoFile);
+  EXPECT_EQ(TeskTest::ReadFile(mFolder + "/player/Preferences.txt"), aPlayersOwn);
 }
 
 // The stream ends on its last byte's zero padding, 0 to 7 bits wide: a command asked for after

@@ -100,6 +100,9 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
       anApp->Shutdown();
     }
   });
+  // What the run says of its demo: a recording is written as the run shuts down, a replay's end
+  // told as the application object goes.
+  testing::internal::CaptureStderr();
   anApp->Start();
   aRunEnded = true;
   anOutside.join();
@@ -110,7 +113,6 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
   anOutcome.mMouseX = anApp->mWidgetManager->mLastMouseX;
   anOutcome.mMouseY = anApp->mWidgetManager->mLastMouseY;
   anOutcome.mNextRandom = Tesk::Rand();
-  testing::internal::CaptureStderr();
   delete anApp;
   anOutcome.mReport = testing::internal::GetCapturedStderr();
   return anOutcome;
