@@ -599,6 +599,77 @@ TEST_F(DemoFileTest, ARecordingLeftByTwoQuitRequestsIsKeptAndPlaysBackToItsEnd) 
   EXPECT_EQ(TeskTest::ReadFile(mFolder + "/player/Preferences.txt"), aPlayersOwn);
 }
 
+// However a replay ends, played to its end or by a quit request before it, under fast-forward
+// with the playback's sound off or not, its shutdown stores nothing in the player's preferences:
+// what it would store (the volumes the recording read, silenced) is the recording's.
+TEST_F(DemoFileTest, NoEndOfAReplayStoresItsPreferencesOverThePlayers) {
+  {
+    // The recorded run's player had silenced the music and the sounds.
+    ShuttingDownApp anApp;
+    ASSERT_TRUE(anApp.RegistryWriteInteger("MusicVolume", 0));
+    ASSERT_TRUE(anApp.RegistryWriteInteger("SfxVolume", 0));
+    PrepareRecording(anApp);
+    anApp.DemoSyncRefreshRate();
+    anApp.ReadFromRegistry();
+    ASSERT_EQ(anApp.GetMusicVolume(), 0.0);
+    anApp.mUpdateCount = 5;
+    DemoRecorder(&anApp).Send(WM_KEYDOWN, 27, 0);
+    anApp.mUpdateCount = 40;
+    HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anApp));
+    anApp.EndAsStartDoes();
+  }
+  enum class End { kItsEnd, kQuitRequest, kQuitRequestFastForward };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  const Case kCases[] = {
+      {"played to its end", End::kItsEnd},
+      {"a quit request", End::kQuitRequest},
+      {"a quit request under fast-forward, the sound off", End::kQuitRequestFastForward},
+  };
+  // Fast-forward runs the updates back to back and ends the loop's pass (to show a frame) once a
+  // second has passed: here at update 20, where the quit request comes with more to run.
+  class FastForwardedApp : public ShuttingDownApp {
+    void UpdateFrames() override {
+      ShuttingDownApp::UpdateFrames();
+      if (mUpdateCount == 20) TestClock().AdvanceMilliseconds(1000);
+    }
+  };
+  CFPreferencesSetStorePath(mFolder + "/player/Preferences.txt");
+  const std::string aPlayersOwn = WritePlayersPreferences();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    {
+      FastForwardedApp aPlayer;
+      PreparePlayback(aPlayer);
+      std::string anError;
+      ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
+      aPlayer.DemoSyncRefreshRate();
+      aPlayer.ReadFromRegistry();
+      if (c.end == End::kQuitRequestFastForward) {
+        aPlayer.mLoaded = true;
+        aPlayer.mDemoLoadingComplete = true;
+        aPlayer.mFastForwardToUpdateNum = aPlayer.mDemoLength;
+        aPlayer.ToggleDemoSoundVolume();
+        for (int aPass = 0; aPass < 200 && aPlayer.mUpdateCount < 20; ++aPass) aPlayer.Process(false);
+        ASSERT_EQ(aPlayer.mUpdateCount, 20);
+        ASSERT_TRUE(aPlayer.mFastForwardMuted);
+      } else {
+        const int aLast = c.end == End::kItsEnd ? 200 : 20;
+        for (int aTick = 0; aTick <= aLast && !aPlayer.mShutdown; ++aTick) {
+          aPlayer.mUpdateCount = aTick;
+          aPlayer.ProcessDemo();
+        }
+      }
+      if (c.end != End::kItsEnd) HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&aPlayer));
+      EXPECT_TRUE(aPlayer.mShutdown);
+      aPlayer.EndAsStartDoes();
+    }
+    EXPECT_EQ(TeskTest::ReadFile(mFolder + "/player/Preferences.txt"), aPlayersOwn);
+  }
+}
+
 // The stream ends on its last byte's zero padding, 0 to 7 bits wide: a command asked for after
 // the last one (a preference the shutdown stores, or the update after a crash's demo ended) finds
 // the end there, and the replay has not left its recording.
@@ -1004,6 +1075,22 @@ TEST_F(DemoFileTest, DamagedCommandStreamsAreRefusedNamingTheFile) {
          Short(b, 5, DEMO_MOUSE_BUTTON);
          b.WriteNumBits(1, 1);
          b.WriteNumBits(-3, 3);
+       },
+       "command 1 (due at update 5), short number 1, holds what the program never writes"},
+      // The recorder writes buttons 1, 2, 3, -1 and -2 only; 0 and -4 are the rest of the field's
+      // values, each refused.
+      {"button 0", 5,
+       [&](Buffer& b) {
+         Short(b, 5, DEMO_MOUSE_BUTTON);
+         b.WriteNumBits(0, 1);
+         b.WriteNumBits(0, 3);
+       },
+       "command 1 (due at update 5), short number 1, holds what the program never writes"},
+      {"button -4", 5,
+       [&](Buffer& b) {
+         Short(b, 5, DEMO_MOUSE_BUTTON);
+         b.WriteNumBits(1, 1);
+         b.WriteNumBits(-4, 3);
        },
        "command 1 (due at update 5), short number 1, holds what the program never writes"},
       {"a windowed byte that is no boolean", 5,
