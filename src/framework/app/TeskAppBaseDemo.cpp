@@ -36,8 +36,9 @@ int32_t BitsLeft(const Buffer& theBuffer) { return theBuffer.mDataBitSize - theB
 
 // Replay stops for good: later commands are never due and every required one fails.
 // theHasLeft: the run has left the recording (not the end of the file), which is reported.
-// A run that goes on is the player's from here: their input acts, and what only the playback
-// keys undo (a pause, a speed, a fast-forward and its silence) ends with the playback. A run
+// A run that goes on is the player's from here: their input acts, what only the playback keys
+// undo (a pause, a speed, a fast-forward and its silence) ends with the playback, and the window
+// is taken as it really is (a recording's minimise left in force would keep the run asleep). A run
 // that is shutting down stays a replay: what its shutdown stores was the recording's.
 void StopReplay(TeskAppBase* theApp, bool theHasLeft) {
   Buffer& aBuffer = theApp->mDemoBuffer;
@@ -60,6 +61,7 @@ void StopReplay(TeskAppBase* theApp, bool theHasLeft) {
   theApp->mPaused = false;
   theApp->mUpdateMultiplier = 1.0;
   theApp->EndFastForward();
+  theApp->mWindowStatePending = true;
 }
 
 // The timing bits that start a command at the current update: fillers carry gaps of more
@@ -403,25 +405,12 @@ void TeskAppBase::ProcessDemo() {
         case DEMO_ACTIVATE_APP:
           if (!(isKnown = aHas(1))) break;
           mActive = aBuffer.ReadNumBits(1, false) != 0;
-          RehupFocus();
-          if (mActive && !mIsPhysWindowed && aWidgets != nullptr) aWidgets->MarkAllDirty();
-          if (!mActive && mIsOpeningURL) URLOpenSucceeded(mOpeningURL);
+          ActivationChanged();
           break;
-        case DEMO_SIZE: {
+        case DEMO_SIZE:
           if (!(isKnown = aHas(8))) break;
-          const bool isMinimized = aBuffer.ReadBoolean();
-          if (!mShutdown && isMinimized != mMinimized) {
-            mMinimized = isMinimized;
-            if (isMinimized) {
-              Mute(true);
-            } else {
-              Unmute(true);
-              if (aWidgets != nullptr) aWidgets->MarkAllDirty();
-            }
-          }
-          RehupFocus();
+          SetMinimized(aBuffer.ReadBoolean());
           break;
-        }
         case DEMO_KEY_DOWN:
         case DEMO_KEY_UP: {
           if (!(isKnown = aHas(8))) break;

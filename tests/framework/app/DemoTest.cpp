@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -15,6 +16,7 @@
 #include "core/Registry.h"
 #include "platform/carbon/AppleEvents.h"
 #include "platform/carbon/CarbonEventSource.h"
+#include "platform/carbon/CarbonWindows.h"
 #include "platform/corefoundation/CFPreferences.h"
 #include "support/DemoReport.h"
 #include "support/ScriptedCarbon.h"
@@ -461,6 +463,10 @@ TEST_F(DemoFileTest, EveryCommandReplays) {
     aPlayer.mLastDemoMouseX = 10;
     aPlayer.mLastDemoMouseY = 20;
     c.write(aPlayer.mDemoBuffer);
+    // A filler due later: the replay goes on, rather than ending and handing the run over here.
+    aPlayer.mDemoBuffer.WriteNumBits(15, 4);
+    aPlayer.mDemoBuffer.WriteNumBits(0, 1);
+    aPlayer.mDemoBuffer.WriteNumBits(DEMO_IDLE, 5);
     aPlayer.ProcessDemo();
     EXPECT_EQ(aPlayer.mCalls, c.calls);
   }
@@ -787,6 +793,86 @@ TEST_F(DemoFileTest, ALeftReplayEndsTheFastForwardItsSilenceAndItsSpeed) {
     if (aCall.find("mute") != std::string::npos || aCall.find("Mute") != std::string::npos)
       aSound.push_back(aCall);
   EXPECT_EQ(aSound, (Calls{"0:Mute", "5:Unmute"}));
+}
+
+// A recording that minimised its window and never restored it, handed to the player when its
+// replay leaves it or its commands end: the player's window is taken as it really is. Shown, the
+// run wakes (its sound back, its focus, its updates at their full rate) and the widgets have the
+// player's pointer where it is; really minimised, it stays asleep until the window is shown.
+TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecordingLeftIt) {
+  struct Case {
+    const char* name;
+    bool isLeaving;  // a command the run never makes; otherwise the commands end
+    bool isReallyMinimized;
+    bool isPointerIn;
+  };
+  const Case kCases[] = {
+      {"left the recording", true, false, true},
+      {"its commands ended", false, false, true},
+      {"its commands ended, the pointer beside the window", false, false, false},
+      {"its commands ended, the window really minimised", false, true, true},
+  };
+  Scripted();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DrainQueue();
+    DemoTestApp aPlayer;
+    // Its content at (100, 80) of the screen; the window system's messages come through DemoRecorder.
+    const ::Rect aContent = {80, 100, 680, 900};
+    ASSERT_EQ(
+        CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &aContent, &aPlayer.mWindow),
+        noErr);
+    ShowWindow(aPlayer.mWindow);
+    aPlayer.mPlayingDemoBuffer = true;
+    aPlayer.mDemoLength = 5;
+    Buffer& aBuffer = aPlayer.mDemoBuffer;
+    // Minimised at update 2; at 5 a preference write the replay never makes, or the last filler.
+    aBuffer.WriteNumBits(2, 4);
+    aBuffer.WriteNumBits(0, 1);
+    aBuffer.WriteNumBits(DEMO_SIZE, 5);
+    aBuffer.WriteBoolean(true);
+    aBuffer.WriteNumBits(3, 4);
+    aBuffer.WriteNumBits(0, 1);
+    aBuffer.WriteNumBits(c.isLeaving ? int{DEMO_REGISTRY_WRITE} : int{DEMO_IDLE}, 5);
+    if (c.isLeaving) aBuffer.WriteNumBits(1, 1);
+    Scripted().SetGlobalMouse(c.isPointerIn ? 300 : 50, 250);
+    DemoRecorder aWindowSystem(&aPlayer);
+    for (int aTick = 0; aTick <= 5; ++aTick) {
+      aPlayer.mUpdateCount = aTick;
+      if (aTick == 3 && c.isReallyMinimized) {
+        CollapseWindow(aPlayer.mWindow, true);
+        aWindowSystem.Send(WM_SIZE, SIZE_MINIMIZED, 0);
+      }
+      aPlayer.ProcessDemo();
+    }
+    // The loop's next look at the window's messages, where the window is taken as it is.
+    aPlayer.ProcessDeferredMessages(false);
+    ASSERT_FALSE(aPlayer.mPlayingDemoBuffer);
+    EXPECT_EQ(aPlayer.mDemoReplayLeft, c.isLeaving);
+    EXPECT_EQ(aPlayer.mMinimized, c.isReallyMinimized);
+    EXPECT_EQ(aPlayer.mHasFocus, !c.isReallyMinimized);
+    // A collapsed window is under no pointer.
+    EXPECT_EQ(aPlayer.mMouseIn, c.isPointerIn && !c.isReallyMinimized);
+    int aMuted = 0;
+    for (const std::string& aCall : aPlayer.mCalls) aMuted += aCall == "2:Mute" || aCall == "5:Mute";
+    for (const std::string& aCall : aPlayer.mCalls) aMuted -= aCall == "5:Unmute";
+    EXPECT_EQ(aMuted, c.isReallyMinimized ? 2 : 0) << "the sound";
+    const bool isMovedThere = std::find(aPlayer.mCalls.begin(), aPlayer.mCalls.end(),
+                                        "5:MouseMove(200,170)") != aPlayer.mCalls.end();
+    EXPECT_EQ(isMovedThere, c.isPointerIn && !c.isReallyMinimized);
+
+    // A second of the player's run on the loop's clock: a hundred updates, or ten asleep.
+    aPlayer.mLoaded = true;
+    aPlayer.mRunning = true;
+    aPlayer.ClearUpdateBacklog(false);
+    const int anUpdates = aPlayer.mUpdateCount;
+    const uint32_t anEnd = GetTickCount() + 1000;
+    while (static_cast<int32_t>(GetTickCount() - anEnd) < 0) aPlayer.UpdateAppStep(nullptr);
+    EXPECT_NEAR(aPlayer.mUpdateCount - anUpdates, c.isReallyMinimized ? 10 : 100, 3);
+    // And the player's click reaches the widgets.
+    aWindowSystem.Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeMouseLParam(300, 200));
+    EXPECT_EQ(aPlayer.mCalls.back(), std::to_string(aPlayer.mUpdateCount) + ":MouseDown(300,200,1)");
+  }
 }
 
 // A recording whose run ended without a recorded close (a crash's demo ends with a filler) plays

@@ -15,6 +15,7 @@
 
 #include "BoxApp.h"
 #include "XScreen.h"
+#include "app/DemoCommands.h"
 #include "core/Common.h"
 #include "core/MTRand.h"
 #include "platform/carbon/CarbonWindows.h"
@@ -35,7 +36,8 @@ struct Outcome {
   int mMouseY = 0;
   uint32_t mNextRandom = 0;
   std::string mDataFolder;
-  std::string mReport;  // what the run said about its demo on standard error
+  std::string mReport;               // what the run said about its demo on standard error
+  bool mShowsTheFirstClick = false;  // the box took its next colour on the screen after it
 };
 
 // How a run is ended.
@@ -79,12 +81,16 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
       // The input once the program shows its box: before that its window may not take it.
       EXPECT_TRUE(XScreen::ShowsSoon(aBoxX, aBoxY, Tesk::ColorBoxWidget::k_Colors[0].ToInt(), 2))
           << "no box shown";
-      const std::string aMoves =
-          "xdotool mousemove " + std::to_string(aBoxX) + " " + std::to_string(aBoxY) +
-          " sleep 0.2 click 1 sleep 0.2 type --delay 80 hi; xdotool sleep 0.2 mousemove " +
-          std::to_string(aBoxX + 40) + " " + std::to_string(aBoxY + 30) +
-          " sleep 0.2 click 1 sleep 0.2 mousemove " + std::to_string(aBoxX + 7) + " " +
-          std::to_string(aBoxY + 3) + " sleep 0.3 >/dev/null 2>&1";
+      const std::string aClick = "xdotool mousemove " + std::to_string(aBoxX) + " " + std::to_string(aBoxY) +
+                                 " sleep 0.2 click 1 >/dev/null 2>&1";
+      EXPECT_EQ(std::system(aClick.c_str()), 0);
+      // A run that takes input draws what it did: one that sleeps as if minimised shows nothing new.
+      anOutcome.mShowsTheFirstClick =
+          XScreen::ShowsSoon(aBoxX, aBoxY, Tesk::ColorBoxWidget::k_Colors[1].ToInt(), 2);
+      const std::string aMoves = "xdotool sleep 0.2 type --delay 80 hi; xdotool sleep 0.2 mousemove " +
+                                 std::to_string(aBoxX + 40) + " " + std::to_string(aBoxY + 30) +
+                                 " sleep 0.2 click 1 sleep 0.2 mousemove " + std::to_string(aBoxX + 7) + " " +
+                                 std::to_string(aBoxY + 3) + " sleep 0.3 >/dev/null 2>&1";
       EXPECT_EQ(std::system(aMoves.c_str()), 0);
       if (theEnd == End::kCloseRequest) {
         EXPECT_TRUE(XScreen::RequestClose(anXWindow));
@@ -188,27 +194,45 @@ TEST_F(DemoProgram, ARunEndedWithoutAWindowClosePlaysBackToItsEndAndStops) {
 }
 
 // A replay that leaves its recording at once (a preference write the run never makes comes
-// first) is the player's run from there: the clicks and typing through the X server reach the
-// box, and the end of the run says where the replay left.
+// first) is the player's run from there: the clicks and typing through the X server reach the box
+// and show on the screen, and the end of the run says where the replay left. So when the
+// recording minimised its window just before and never showed it again: the player's window is
+// shown, and the run is awake.
 TEST_F(DemoProgram, AReplayThatLeavesItsRecordingHandsTheRunToThePlayersInput) {
-  const Outcome aRecorded = RunBox("-record", End::kOwnTimedEnd);
-  const std::string aFile = aRecorded.mDataFolder + "teskapp.dmo";
-  int aLeftAt = -1;
-  const std::string aLeaving = TeskTest::WithPreferenceWriteBefore(TeskTest::ReadFile(aFile), 0, &aLeftAt);
-  ASSERT_FALSE(aLeaving.empty()) << aRecorded.mReport;
-  ASSERT_EQ(aLeftAt, 0);
-  ASSERT_TRUE(TeskTest::WriteFile(aFile, aLeaving));
+  struct Case {
+    const char* name;
+    bool isMinimizedBefore;
+  };
+  const Case kCases[] = {{"at once", false}, {"after a minimise its recording never undid", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Outcome aRecorded = RunBox("-record", End::kOwnTimedEnd);
+    const std::string aFile = aRecorded.mDataFolder + "teskapp.dmo";
+    int aLeftAt = -1;
+    std::string aDemo = TeskTest::WithPreferenceWriteBefore(TeskTest::ReadFile(aFile), 0, &aLeftAt);
+    ASSERT_EQ(aLeftAt, 0);
+    if (c.isMinimizedBefore) {
+      // Before the preference write, at the same update.
+      int aMinimizedAt = -1;
+      aDemo = TeskTest::WithCommandBefore(aDemo, 0, Tesk::DEMO_SIZE, 1, 8, &aMinimizedAt);
+      ASSERT_EQ(aMinimizedAt, 0);
+    }
+    ASSERT_FALSE(aDemo.empty()) << aRecorded.mReport;
+    ASSERT_TRUE(TeskTest::WriteFile(aFile, aDemo));
 
-  const Outcome aPlayed = RunBox("-play", End::kCloseRequest);
-  EXPECT_EQ(aPlayed.mClicks, 2);
-  EXPECT_EQ(aPlayed.mTyped, L"hi");
-  EXPECT_EQ(TeskTest::Between(aPlayed.mReport, "demo: played " + aFile + ": ", " updates"),
-            "0 of " + std::to_string(aRecorded.mUpdates))
-      << aPlayed.mReport;
-  EXPECT_NE(aPlayed.mReport.find(
-                ", not to its end: the replay left the recording at update 0; the player went on to update "),
-            std::string::npos)
-      << aPlayed.mReport;
+    const Outcome aPlayed = RunBox("-play", End::kCloseRequest);
+    EXPECT_TRUE(aPlayed.mShowsTheFirstClick);
+    EXPECT_EQ(aPlayed.mClicks, 2);
+    EXPECT_EQ(aPlayed.mTyped, L"hi");
+    EXPECT_EQ(TeskTest::Between(aPlayed.mReport, "demo: played " + aFile + ": ", " updates"),
+              "0 of " + std::to_string(aRecorded.mUpdates))
+        << aPlayed.mReport;
+    EXPECT_NE(
+        aPlayed.mReport.find(
+            ", not to its end: the replay left the recording at update 0; the player went on to update "),
+        std::string::npos)
+        << aPlayed.mReport;
+  }
 }
 
 }  // namespace
