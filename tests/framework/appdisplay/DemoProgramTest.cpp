@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "BoxApp.h"
+#include "ChildProgram.h"
 #include "XScreen.h"
 #include "app/DemoCommands.h"
 #include "core/Common.h"
@@ -46,6 +47,15 @@ enum class End {
   kCloseRequest,  // input through the X server, then the window closed as a window manager does
   kQuitRequest,   // input through the X server, then a termination signal, a quit request to SDL
   kOwnTimedEnd,   // no input: the program shuts itself down after a while
+  // As a quit request, and a second one while the run keeps its work (Control+C pressed twice),
+  // which forces the way out: the process ends there.
+  kTwoQuitRequests,
+};
+
+// The box program whose user asks it to quit again as it keeps its work.
+class QuitAgainBoxApp : public Tesk::BoxApp {
+ public:
+  void ShutdownHook() override { raise(SIGTERM); }
 };
 
 // Whether a signal reaches the program as a quit request rather than ending the process.
@@ -57,9 +67,10 @@ bool IsSignalAQuitRequest(int theSignal) {
 
 // Runs the box program with theCmdLine, ended as theEnd says.
 Outcome RunBox(const std::string& theCmdLine, End theEnd) {
-  const bool isDriven = theEnd == End::kCloseRequest || theEnd == End::kQuitRequest;
+  const bool isDriven =
+      theEnd == End::kCloseRequest || theEnd == End::kQuitRequest || theEnd == End::kTwoQuitRequests;
   Outcome anOutcome;
-  auto* anApp = new Tesk::BoxApp();
+  Tesk::BoxApp* anApp = theEnd == End::kTwoQuitRequests ? new QuitAgainBoxApp() : new Tesk::BoxApp();
   if (theEnd == End::kOwnTimedEnd) anApp->mRunMillis = 1500;
   anApp->SetCommandLine(theCmdLine);
   anApp->Init();
@@ -233,6 +244,45 @@ TEST_F(DemoProgram, AReplayThatLeavesItsRecordingHandsTheRunToThePlayersInput) {
         std::string::npos)
         << aPlayed.mReport;
   }
+}
+
+// What the run left by two quit requests is told of the rows' data folder.
+constexpr const char* k_DataVariable = "TESK_DEMO_PROGRAM_DATA";
+
+// A recorded run left by two quit requests, the second while it keeps its work (Control+C
+// pressed twice): the second forces the way out, once the recording is written with that work.
+// It plays back to its end, with the recorded clicks and typing.
+TEST_F(DemoProgram, ARunLeftByTwoQuitRequestsKeepsItsDemoWhichPlaysBackToItsEnd) {
+  const std::string aData = std::getenv("XDG_DATA_HOME");
+  ChildProgram::Run aRecording;
+  aRecording.Start("DemoProgramChild.*", {{k_DataVariable, aData}});
+  ASSERT_TRUE(aRecording.Ended()) << "the run was not ended by the second quit request";
+  // The box program's data folder; a missing demo would end this process when played.
+  const std::string aFile = aData + "/Tesk/GloamHollow/teskapp.dmo";
+  ASSERT_TRUE(std::filesystem::exists(aFile));
+
+  const Outcome aPlayed = RunBox("-play", End::kByItself);
+  EXPECT_EQ(aPlayed.mDataFolder + "teskapp.dmo", aFile);
+  EXPECT_EQ(aPlayed.mClicks, 2);
+  EXPECT_EQ(aPlayed.mTyped, L"hi");
+  const std::string anUpdates = TeskTest::Between(aPlayed.mReport, "demo: played " + aFile + ": ", " of ");
+  EXPECT_FALSE(anUpdates.empty()) << aPlayed.mReport;
+  EXPECT_EQ(TeskTest::Between(aPlayed.mReport, "demo: played " + aFile + ": ", " updates"),
+            anUpdates + " of " + anUpdates)
+      << aPlayed.mReport;
+  EXPECT_EQ(aPlayed.mReport.find("not to its end"), std::string::npos) << aPlayed.mReport;
+}
+
+class DemoProgramChild : public DemoProgram {};
+
+// Not a test of its own: the recorded run the test above leaves by two quit requests, in a
+// process of its own, which the second request ends.
+TEST_F(DemoProgramChild, RecordsARunLeftByTwoQuitRequests) {
+  const char* aData = std::getenv(k_DataVariable);
+  if (aData == nullptr) GTEST_SKIP() << "started by DemoProgram.ARunLeftByTwoQuitRequests...";
+  setenv("XDG_DATA_HOME", aData, 1);
+  RunBox("-record", End::kTwoQuitRequests);
+  std::_Exit(7);
 }
 
 }  // namespace
