@@ -1063,6 +1063,16 @@ TEST_F(DemoFileTest, DamagedCommandStreamsAreRefusedNamingTheFile) {
     std::function<void(Buffer&)> write;
     const char* why;  // null: read
   };
+  // A press of theButton at update 5.
+  auto ButtonAtFive = [&](int theButton) {
+    return [=](Buffer& b) {
+      Short(b, 5, DEMO_MOUSE_BUTTON);
+      b.WriteNumBits(1, 1);
+      b.WriteNumBits(theButton, 3);
+    };
+  };
+  const char* const kButtonNeverWritten =
+      "command 1 (due at update 5), short number 1, holds what the program never writes";
   const Case kCases[] = {
       {"every command once", 40,
        [&](Buffer& b) {
@@ -1156,29 +1166,11 @@ TEST_F(DemoFileTest, DamagedCommandStreamsAreRefusedNamingTheFile) {
          Long(b, 3, DEMO_CLOSE);
        },
        "command 1 (due at update 2), long number 13, holds what the program never writes"},
-      {"a button that is none", 5,
-       [&](Buffer& b) {
-         Short(b, 5, DEMO_MOUSE_BUTTON);
-         b.WriteNumBits(1, 1);
-         b.WriteNumBits(-3, 3);
-       },
-       "command 1 (due at update 5), short number 1, holds what the program never writes"},
-      // The recorder writes buttons 1, 2, 3, -1 and -2 only; 0 and -4 are the rest of the field's
-      // values, each refused.
-      {"button 0", 5,
-       [&](Buffer& b) {
-         Short(b, 5, DEMO_MOUSE_BUTTON);
-         b.WriteNumBits(0, 1);
-         b.WriteNumBits(0, 3);
-       },
-       "command 1 (due at update 5), short number 1, holds what the program never writes"},
-      {"button -4", 5,
-       [&](Buffer& b) {
-         Short(b, 5, DEMO_MOUSE_BUTTON);
-         b.WriteNumBits(1, 1);
-         b.WriteNumBits(-4, 3);
-       },
-       "command 1 (due at update 5), short number 1, holds what the program never writes"},
+      // The recorder writes buttons 1, 2, 3, -1 and -2 only: the field's other values, -3, 0 and -4,
+      // are each refused.
+      {"button -3", 5, ButtonAtFive(-3), kButtonNeverWritten},
+      {"button 0", 5, ButtonAtFive(0), kButtonNeverWritten},
+      {"button -4", 5, ButtonAtFive(-4), kButtonNeverWritten},
       {"a windowed byte that is no boolean", 5,
        [&](Buffer& b) {
          Long(b, 0, DEMO_VIDEO_DATA);
