@@ -37,7 +37,8 @@ size_t DemoStreamStart(const std::string& theBytes) {
   return aStart <= theBytes.size() ? aStart : 0;
 }
 
-std::string WithPreferenceWriteBefore(const std::string& theBytes, int theUpdate, int* theDueAt) {
+std::string WithCommandBefore(const std::string& theBytes, int theUpdate, int theNumber, uint32_t theField,
+                              int theFieldBits, int* theDueAt) {
   const size_t aStart = DemoStreamStart(theBytes);
   if (aStart == 0) return std::string();
   Tesk::Buffer aStream;
@@ -88,12 +89,16 @@ std::string WithPreferenceWriteBefore(const std::string& theBytes, int theUpdate
   CopyBits(aStream, 0, aFound, &anAltered);
   anAltered.WriteNumBits(aFoundTicks, 4);
   anAltered.WriteNumBits(0, 1);
-  anAltered.WriteNumBits(Tesk::DEMO_REGISTRY_WRITE, 5);
-  anAltered.WriteNumBits(1, 1);
+  anAltered.WriteNumBits(theNumber, 5);
+  anAltered.WriteNumBits(static_cast<int>(theField), theFieldBits);
   anAltered.WriteNumBits(0, 4);
   CopyBits(aStream, aFound + 4, anEnd, &anAltered);
   return theBytes.substr(0, aStart) +
          std::string(reinterpret_cast<const char*>(anAltered.GetDataPtr()), anAltered.GetDataLen());
+}
+
+std::string WithPreferenceWriteBefore(const std::string& theBytes, int theUpdate, int* theDueAt) {
+  return WithCommandBefore(theBytes, theUpdate, Tesk::DEMO_REGISTRY_WRITE, 1, 1, theDueAt);
 }
 
 }  // namespace TeskTest

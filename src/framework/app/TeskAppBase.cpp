@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "core/AutoCrit.h"
 #include "app/CarbonWindowBridge.h"
 #include "app/DemoCommands.h"
-#include "core/MacUtils.h"
 #include "app/SEHCatcher.h"
 #include "app/TeskAppBaseShared.h"
+#include "core/AutoCrit.h"
+#include "core/MacUtils.h"
 #include "display/D3DInterface.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
@@ -339,6 +339,7 @@ TeskAppBase::~TeskAppBase() {
   if (gImageRegistry == this) gImageRegistry = nullptr;
   if (gWidgetApp == this) gWidgetApp = nullptr;
   if (SEHCatcher::mApp == this) SEHCatcher::mApp = nullptr;
+  // Shutdown wrote the recording, unless an application's own Shutdown stood in for it.
   if (mRecordingDemoBuffer) WriteDemoBuffer();
   ReportDemoPlayed();
 }
@@ -460,7 +461,8 @@ int32_t TeskAppBase::DoWindowProc(WindowRef theWindow, uint32_t theMessage, uint
       }
       return DefaultWindowProc(theWindow, theMessage, theWParam, theLParam);
     case WM_ACTIVATEAPP:
-      if (!mPlayingDemoBuffer) mActive = theWParam != 0;
+      mPhysActive = theWParam != 0;
+      if (!mPlayingDemoBuffer) mActive = mPhysActive;
       // A window that comes back to the front shown is no longer minimised, whatever was missed.
       if (theWParam != 0 && mPhysMinimized && mWindow != nullptr && IsWindowVisible(mWindow) &&
           !IsWindowCollapsed(mWindow))
@@ -692,6 +694,12 @@ void RecordDemoMessage(TeskAppBase* theApp, const tagMSG& theMessage) {
 }  // namespace
 
 bool TeskAppBase::ProcessDeferredMessages(bool singleMessage) {
+  // Between updates, before the player's first message: a replay may have handed the run over in
+  // the middle of one, from a preference the game read.
+  if (mWindowStatePending) {
+    mWindowStatePending = false;
+    RehupWindowState();
+  }
   while (!mDeferredMessages.empty()) {
     // Handling may send new messages, so the record leaves the queue first.
     tagMSG aMessage = mDeferredMessages.front();
@@ -792,9 +800,7 @@ void TeskAppBase::HandleDeferredMessage(const tagMSG& theMessage) {
       break;
     case WM_ACTIVATEAPP:
       if (gInAssert != 0 || mSEHOccured || mShutdown) break;
-      RehupFocus();
-      if (mActive && !mIsPhysWindowed && aWidgets != nullptr) aWidgets->MarkAllDirty();
-      if (mIsOpeningURL && !mActive) URLOpenSucceeded(mOpeningURL);
+      ActivationChanged();
       break;
     case WM_MOVE:
       if (theMessage.hwnd != nullptr && theMessage.hwnd == mWindow && mIsPhysWindowed &&
@@ -806,21 +812,14 @@ void TeskAppBase::HandleDeferredMessage(const tagMSG& theMessage) {
         }
       }
       break;
-    case WM_SIZE: {
-      bool aMinimized = aKey == SIZE_MINIMIZED;
-      if (theMessage.hwnd == mWindow && !mShutdown && mMinimized != aMinimized) {
-        mMinimized = aMinimized;
-        if (aMinimized) {
-          if (mMuteOnLostFocus) Mute(true);
-        } else {
-          if (mMuteOnLostFocus) Unmute(true);
-          if (aWidgets != nullptr) aWidgets->MarkAllDirty();
-        }
+    case WM_SIZE:
+      if (theMessage.hwnd == mWindow) {
+        SetMinimized(aKey == SIZE_MINIMIZED);
+      } else {
+        RehupFocus();
       }
-      RehupFocus();
       if (aKey == SIZE_MAXIMIZED) SwitchScreenMode(false);
       break;
-    }
     case WM_TIMER:
       if (gInAssert == 0 && !mSEHOccured && mRunning) HandleTimer(theMessage);
       break;
@@ -841,17 +840,21 @@ void TeskAppBase::HandleTimer(const tagMSG& theMessage) {
     }
   }
 
-  // The pointer is in when the window under it is this message's window, inside its content.
+  RehupMouseIn(theMessage.hwnd);
+}
+
+void TeskAppBase::RehupMouseIn(WindowRef theWindow) {
+  // The pointer is in when the window under it is theWindow, inside its content.
   ::Point aMouse;
   GetGlobalMouse(&aMouse);
   WindowRef aWindowUnder = nullptr;
   WindowPartCode aPart = FindWindow(aMouse, &aWindowUnder);
   ::Rect aContent = {0, 0, 0, 0};
-  bool anInside = theMessage.hwnd != nullptr && aWindowUnder == theMessage.hwnd && aPart == inContent &&
-                  GetWindowBounds(theMessage.hwnd, kWindowContentRgn, &aContent) == noErr;
+  bool anInside = theWindow != nullptr && aWindowUnder == theWindow && aPart == inContent &&
+                  GetWindowBounds(theWindow, kWindowContentRgn, &aContent) == noErr;
   if (anInside == mMouseIn) return;
   if (!anInside && mWidgetManager != nullptr) {
-    if (theMessage.hwnd != nullptr) GetWindowBounds(theMessage.hwnd, kWindowContentRgn, &aContent);
+    if (theWindow != nullptr) GetWindowBounds(theWindow, kWindowContentRgn, &aContent);
     int x = aMouse.h - aContent.left;
     int y = aMouse.v - aContent.top;
     MapMouseToFrame(x, y);
@@ -860,9 +863,43 @@ void TeskAppBase::HandleTimer(const tagMSG& theMessage) {
   if (mRecordingDemoBuffer && !mShutdown)
     RecordDemoCommand(this, false, anInside ? DEMO_MOUSE_ENTER : DEMO_MOUSE_EXIT);
   // Found in by looking, the pointer may not have moved since the last message told where it was.
-  if (anInside) NotePointerInWindow(theMessage.hwnd);
+  if (anInside) NotePointerInWindow(theWindow);
   mMouseIn = anInside;
   EnforceCursor();
+}
+
+void TeskAppBase::SetMinimized(bool isMinimized) {
+  if (!mShutdown && isMinimized != mMinimized) {
+    mMinimized = isMinimized;
+    if (isMinimized) {
+      if (mMuteOnLostFocus) Mute(true);
+    } else {
+      if (mMuteOnLostFocus) Unmute(true);
+      if (mWidgetManager != nullptr) mWidgetManager->MarkAllDirty();
+    }
+  }
+  RehupFocus();
+}
+
+void TeskAppBase::ActivationChanged() {
+  RehupFocus();
+  if (mActive && !mIsPhysWindowed && mWidgetManager != nullptr) mWidgetManager->MarkAllDirty();
+  if (!mActive && mIsOpeningURL) URLOpenSucceeded(mOpeningURL);
+}
+
+void TeskAppBase::RehupWindowState() {
+  SetMinimized(mPhysMinimized);
+  if (mActive != mPhysActive) {
+    mActive = mPhysActive;
+    ActivationChanged();
+  }
+  RehupMouseIn(mWindow);
+  // The widgets had the recording's pointer; from here they have the player's.
+  if (mMouseIn && mWidgetManager != nullptr) {
+    NotePointerInWindow(mWindow);
+    const int32_t aSpot = static_cast<int32_t>(gLastMousePos.load());
+    mWidgetManager->MouseMove(LParamX(aSpot), LParamY(aSpot));
+  }
 }
 
 }  // namespace Tesk

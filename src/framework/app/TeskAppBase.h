@@ -227,8 +227,21 @@ class TeskAppBase : public ButtonListener,
   DDImage* CopyImage(Image* theImage, const TRect<int>& theRect);
   DDImage* CopyImage(Image* theImage);
 
-  // Focus.
+  // Focus and window state.
   void RehupFocus();
+  // The window minimised or shown again: the sound muted or back, a shown window drawn whole, and
+  // the focus following. A shutdown keeps the state it had.
+  void SetMinimized(bool isMinimized);
+  // After mActive changed: the focus follows, a full screen coming back is drawn whole, and a URL
+  // being opened counts as opened once the application is left for it.
+  void ActivationChanged();
+  // Whether the pointer is over theWindow's content, asked of the system; a change tells the
+  // widgets the pointer left, notes where it is for the drawn cursor and is recorded.
+  void RehupMouseIn(WindowRef theWindow);
+  // The window as it really is (minimised or shown, active or not, the pointer in it and where),
+  // which a replay's commands, not the window's messages, set while it played: taken once a
+  // replay has handed the run to the player (mWindowStatePending).
+  void RehupWindowState();
 
   // Dialog texts and alerts.
   TeskString GetString(const std::string& theId, const TeskString& theDefault = L"");
@@ -352,8 +365,8 @@ class TeskAppBase : public ButtonListener,
   MPTaskID mPrimaryThreadId;
   bool mSEHOccured;
   std::atomic<bool> mShutdown;
-  // Set once ShutdownHook has returned: the application has kept its user's work, so a forced
-  // way out can no longer lose it.
+  // Set once ShutdownHook has returned and a recorded demo is written: the application has kept
+  // its user's work, so a forced way out can no longer lose it.
   std::atomic<bool> mShutdownHookDone;
   bool mExitToTop;
   bool mIsWindowed;
@@ -419,7 +432,10 @@ class TeskAppBase : public ButtonListener,
   bool mMinimized;
   // The widgets have had the update that first found the window minimised.
   bool mMinimizedSeenByWidgets = false;
+  // What the window system last said of the window and the application, which a replay does not
+  // apply (mMinimized and mActive are its recording's).
   bool mPhysMinimized;
+  bool mPhysActive = true;
   bool mRestoreBlocked;
   bool mHasFocus;
   // Frame statistics.
@@ -476,6 +492,9 @@ class TeskAppBase : public ButtonListener,
   // The update at which the replay stopped reading commands (it left, or the stream ended);
   // -1 while it reads them.
   int32_t mDemoStopUpdate = -1;
+  // A replay has handed the run to the player: the next look at the window's messages takes the
+  // window's real state first.
+  bool mWindowStatePending = false;
   bool mScreenshotPending = false;
   // Keys seen by the message layer.
   bool mCtrlDown;

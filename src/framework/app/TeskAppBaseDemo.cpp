@@ -1,5 +1,11 @@
 // Demo recording and playback of the application object: the command stream,
 // its replay by update count, and the .dmo file around it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,8 +36,9 @@ int32_t BitsLeft(const Buffer& theBuffer) { return theBuffer.mDataBitSize - theB
 
 // Replay stops for good: later commands are never due and every required one fails.
 // theHasLeft: the run has left the recording (not the end of the file), which is reported.
-// A run that goes on is the player's from here: their input acts, and what only the playback
-// keys undo (a pause, a speed, a fast-forward and its silence) ends with the playback. A run
+// A run that goes on is the player's from here: their input acts, what only the playback keys
+// undo (a pause, a speed, a fast-forward and its silence) ends with the playback, and the window
+// is taken as it really is (a recording's minimise left in force would keep the run asleep). A run
 // that is shutting down stays a replay: what its shutdown stores was the recording's.
 void StopReplay(TeskAppBase* theApp, bool theHasLeft) {
   Buffer& aBuffer = theApp->mDemoBuffer;
@@ -54,6 +61,7 @@ void StopReplay(TeskAppBase* theApp, bool theHasLeft) {
   theApp->mPaused = false;
   theApp->mUpdateMultiplier = 1.0;
   theApp->EndFastForward();
+  theApp->mWindowStatePending = true;
 }
 
 // The timing bits that start a command at the current update: fillers carry gaps of more
@@ -105,13 +113,66 @@ class DemoFileReader {
   size_t mPos = 0;
 };
 
-bool ReadWholeFile(FILE* theFile, std::vector<uint8_t>* theBytes) {
-  uint8_t aChunk[4096];
-  size_t aRead;
-  while ((aRead = std::fread(aChunk, 1, sizeof(aChunk), theFile)) > 0) {
-    theBytes->insert(theBytes->end(), aChunk, aChunk + aRead);
+// The largest demo file read. Even a pointer that moves and a button that changes at every update
+// (a long move is 34 bits, a button 10) with a preference read every second writes under 6 bytes
+// an update, 2 MB an hour at 100 updates a second: 64 MiB is more than a day of such play, so a
+// larger file is no recording of this program. It also keeps the stream's 32-bit bit positions
+// far from their end.
+constexpr size_t k_MaxDemoFileBytes = size_t{64} << 20;
+
+// What a path that is not a plain file names, for the error.
+const char* KindOfFile(mode_t theMode) {
+  if (S_ISDIR(theMode)) return "a folder";
+  if (S_ISFIFO(theMode)) return "a pipe";
+  if (S_ISCHR(theMode) || S_ISBLK(theMode)) return "a device";
+  if (S_ISSOCK(theMode)) return "a socket";
+  return "not a plain file";
+}
+
+// The bytes of theFile, read so that nothing holds the start: opened without waiting (a pipe
+// with no writer would wait for one), taken only when it is a regular file, and read no further
+// than one byte past k_MaxDemoFileBytes, which tells a larger file without reading it all.
+// Returns why it cannot be a demo; empty when its bytes were read. isMissing: there is no such
+// file.
+std::string ReadDemoFile(const std::string& theFile, std::vector<uint8_t>* theBytes, bool* isMissing) {
+  *isMissing = false;
+  const int aFile = open(theFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (aFile < 0) {
+    *isMissing = errno == ENOENT;
+    return StrFormat("it cannot be opened (%s)", std::strerror(errno));
   }
-  return std::ferror(theFile) == 0;
+  const std::string k_TooLarge =
+      StrFormat("it is larger than %zu MiB, which no recording reaches", k_MaxDemoFileBytes >> 20);
+  std::string aWhy;
+  struct stat anInfo;
+  if (fstat(aFile, &anInfo) != 0) {
+    aWhy = StrFormat("it cannot be read (%s)", std::strerror(errno));
+  } else if (!S_ISREG(anInfo.st_mode)) {
+    aWhy = StrFormat("it is %s, not a file a recording writes", KindOfFile(anInfo.st_mode));
+  } else if (static_cast<uint64_t>(anInfo.st_size) > k_MaxDemoFileBytes) {
+    aWhy = k_TooLarge;
+  } else {
+    // The size may change under the reader: the limit, not the size, ends the read.
+    std::vector<uint8_t>& aBytes = *theBytes;
+    aBytes.resize(static_cast<size_t>(anInfo.st_size) + 1);
+    size_t aHave = 0;
+    while (aHave <= k_MaxDemoFileBytes) {
+      if (aHave == aBytes.size()) aBytes.resize(std::min(2 * aHave, k_MaxDemoFileBytes + 1));
+      const ssize_t aRead = read(aFile, aBytes.data() + aHave, aBytes.size() - aHave);
+      if (aRead < 0 && errno == EINTR) continue;
+      if (aRead < 0) {
+        aWhy = StrFormat("it cannot be read (%s)", std::strerror(errno));
+        break;
+      }
+      if (aRead == 0) break;
+      aHave += static_cast<size_t>(aRead);
+    }
+    aBytes.resize(aHave);
+    if (aWhy.empty() && aHave > k_MaxDemoFileBytes) aWhy = k_TooLarge;
+  }
+  close(aFile);
+  if (!aWhy.empty()) theBytes->clear();
+  return aWhy;
 }
 
 // The text as an alert can show it: printable ASCII as it is, any other byte as \xHH.
@@ -278,8 +339,9 @@ void TeskAppBase::WriteDemoTimingBlock() {
 
 bool TeskAppBase::PrepareDemoCommand(bool theRequired) {
   if (mDemoNeedsCommand) {
-    // The last byte's padding never holds a whole header, so a short read is the end.
-    if (BitsLeft(mDemoBuffer) < 5) {
+    // Under a byte left is the last byte's padding (no command is shorter than 10 bits), whatever
+    // its width: the end, not a command cut short.
+    if (BitsLeft(mDemoBuffer) < 8) {
       StopReplay(this, false);
       return false;
     }
@@ -343,25 +405,12 @@ void TeskAppBase::ProcessDemo() {
         case DEMO_ACTIVATE_APP:
           if (!(isKnown = aHas(1))) break;
           mActive = aBuffer.ReadNumBits(1, false) != 0;
-          RehupFocus();
-          if (mActive && !mIsPhysWindowed && aWidgets != nullptr) aWidgets->MarkAllDirty();
-          if (!mActive && mIsOpeningURL) URLOpenSucceeded(mOpeningURL);
+          ActivationChanged();
           break;
-        case DEMO_SIZE: {
+        case DEMO_SIZE:
           if (!(isKnown = aHas(8))) break;
-          const bool isMinimized = aBuffer.ReadBoolean();
-          if (!mShutdown && isMinimized != mMinimized) {
-            mMinimized = isMinimized;
-            if (isMinimized) {
-              Mute(true);
-            } else {
-              Unmute(true);
-              if (aWidgets != nullptr) aWidgets->MarkAllDirty();
-            }
-          }
-          RehupFocus();
+          SetMinimized(aBuffer.ReadBoolean());
           break;
-        }
         case DEMO_KEY_DOWN:
         case DEMO_KEY_UP: {
           if (!(isKnown = aHas(8))) break;
@@ -552,19 +601,22 @@ bool TeskAppBase::ReadDemoBuffer(std::string& theError) {
     theError = "Demo file not found: " + mDemoFileName + " (there is no per-user data folder)";
     return false;
   }
-  FILE* aStream = std::fopen(mDemoFileName.c_str(), "rb");
-  if (aStream == nullptr) {
+  std::vector<uint8_t> aBytes;
+  bool isMissing = false;
+  const std::string aFileWhy = ReadDemoFile(mDemoFileName, &aBytes, &isMissing);
+  const std::string k_Invalid = "Invalid demo file: " + mDemoFileName;
+  if (isMissing) {
     theError = "Demo file not found: " + mDemoFileName;
     return false;
   }
-  std::vector<uint8_t> aBytes;
-  const bool isRead = ReadWholeFile(aStream, &aBytes);
-  std::fclose(aStream);
-  const std::string k_Invalid = "Invalid demo file: " + mDemoFileName;
+  if (!aFileWhy.empty()) {
+    theError = k_Invalid + ": " + aFileWhy;
+    return false;
+  }
   DemoFileReader aReader(aBytes);
 
   uint32_t anId = 0, aVersion = 0, aSeed = 0;
-  if (!isRead || !aReader.ReadLong(&anId) || anId != DEMO_FILE_ID || !aReader.ReadLong(&aVersion) ||
+  if (!aReader.ReadLong(&anId) || anId != DEMO_FILE_ID || !aReader.ReadLong(&aVersion) ||
       !aReader.ReadLong(&aSeed)) {
     theError = k_Invalid;
     return false;

@@ -354,6 +354,13 @@ void TeskAppBase::Shutdown() {
   // First of all, while nothing of the run is torn down: the application keeps its user's work
   // (the game saves the player's progress) before anything can end the process.
   ShutdownHook();
+  // The recording is kept with that work, before a second quit request can end the process, and
+  // ends there: what the shutdown stores after it (the preferences) is the run's own, and its
+  // replay, which finds no command for it, stores nothing.
+  if (mRecordingDemoBuffer) {
+    WriteDemoBuffer();
+    mRecordingDemoBuffer = false;
+  }
   mShutdownHookDone = true;
   if (mPlayingDemoBuffer) {
     SetMusicVolume(mDemoMusicVolume);

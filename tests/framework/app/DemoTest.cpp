@@ -1,14 +1,27 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 
 #include "DemoTestApp.h"
 #include "app/DemoCommands.h"
+#include "app/MacWindowProc.h"
 #include "core/MTRand.h"
 #include "core/Registry.h"
+#include "platform/carbon/AppleEvents.h"
+#include "platform/carbon/CarbonEventSource.h"
+#include "platform/carbon/CarbonWindows.h"
 #include "platform/corefoundation/CFPreferences.h"
+#include "support/DemoReport.h"
+#include "support/ScriptedCarbon.h"
 #include "support/TestTemp.h"
+#include "support/Waits.h"
 
 using namespace Tesk;
 using DemoTest::Calls;
@@ -63,8 +76,47 @@ class DemoFileTest : public testing::Test {
     theApp.mDemoFileName = mDemoFile;
   }
 
+  // Stores the player's own preferences, other than any recording's, in the current store; its
+  // file as written.
+  std::string WritePlayersPreferences() {
+    DemoTestApp anApp;
+    anApp.mRegKey = "DemoTest";
+    EXPECT_TRUE(anApp.RegistryWriteInteger("MusicVolume", 55));
+    EXPECT_TRUE(anApp.RegistryWriteInteger("SfxVolume", 66));
+    EXPECT_TRUE(anApp.RegistryWriteInteger("PreferredX", 120));
+    return TeskTest::ReadFile(CFPreferencesStorePath());
+  }
+
   std::string mFolder;
   std::string mDemoFile;
+};
+
+// The framework's own shutdown, which stores the framework's preferences as a program's does.
+class ShuttingDownApp : public DemoTestApp {
+ public:
+  ShuttingDownApp() {
+    mRegKey = "DemoTest";
+    mReadFromRegistry = true;
+  }
+  void Shutdown() override {
+    Note("Shutdown");
+    if (mShutdownKeepsTheRecording) {
+      TeskAppBase::Shutdown();
+      return;
+    }
+    // As the program shut down before it kept its recording there: the close, the preferences
+    // after it, and the file written when the application object goes.
+    DemoShutdown();
+    mShutdown = true;
+    WriteToRegistry();
+  }
+  // What Start does once the main loop has ended.
+  void EndAsStartDoes() {
+    PreTerminate();
+    WriteToRegistry();
+  }
+
+  bool mShutdownKeepsTheRecording = true;
 };
 
 // One run of a scripted session: what the game asked of the preferences, the clipboard and
@@ -411,6 +463,10 @@ TEST_F(DemoFileTest, EveryCommandReplays) {
     aPlayer.mLastDemoMouseX = 10;
     aPlayer.mLastDemoMouseY = 20;
     c.write(aPlayer.mDemoBuffer);
+    // A filler due later: the replay goes on, rather than ending and handing the run over here.
+    aPlayer.mDemoBuffer.WriteNumBits(15, 4);
+    aPlayer.mDemoBuffer.WriteNumBits(0, 1);
+    aPlayer.mDemoBuffer.WriteNumBits(DEMO_IDLE, 5);
     aPlayer.ProcessDemo();
     EXPECT_EQ(aPlayer.mCalls, c.calls);
   }
@@ -425,52 +481,238 @@ TEST_F(DemoFileTest, EveryCommandReplays) {
 // However a recorded run ends (its window closed, a quit request that shuts it down, the
 // program's own way out), its replay ends at the same update with every command taken: the
 // recording ends with a close, which ends the replay or which a replay that leaves by itself
-// takes, and what the shutdown stores after it is replayed as well.
+// takes. The file is written as the shutdown has kept the run's work, before it stores the
+// preferences: the replay's shutdown finds no command for them and stores nothing. A file written
+// at the run's end, as the program did before, holds the preferences stored after the close, and
+// its replay takes them.
 TEST_F(DemoFileTest, EveryEndOfARecordedRunEndsItsReplayAtTheSameUpdate) {
+  enum class End { kWindowClosed, kQuitRequest, kOwnWayOut };
   struct Case {
     const char* name;
-    bool byWindow;
-    bool isReplayLeavingByItself;
-    Calls calls;
+    End end;
+    bool isWrittenAtTheRunsEnd;
   };
   const Case kCases[] = {
-      {"window closed", true, false, {"5:KeyDown(27)", "20:Shutdown"}},
-      {"quit request", false, false, {"5:KeyDown(27)", "20:Shutdown"}},
-      {"the program's own way out", false, true, {"5:KeyDown(27)"}},
+      {"window closed", End::kWindowClosed, false},
+      {"quit request", End::kQuitRequest, false},
+      {"the program's own way out", End::kOwnWayOut, false},
+      {"window closed, written at the run's end", End::kWindowClosed, true},
+      {"quit request, written at the run's end", End::kQuitRequest, true},
   };
-  std::string aRegKey = "DemoTest";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    CFPreferencesSetStorePath(mFolder + "/recorded/Preferences.txt");
+    testing::internal::CaptureStderr();
     {
-      DemoTestApp anApp;
+      ShuttingDownApp anApp;
       PrepareRecording(anApp);
-      Registry aRegistry(&aRegKey, &anApp);
       anApp.mUpdateCount = 5;
       DemoRecorder(&anApp).Send(WM_KEYDOWN, 27, 0);
       anApp.mUpdateCount = 20;
-      if (c.byWindow)
+      if (c.isWrittenAtTheRunsEnd) {
+        // The shutdown as it was: the close, the preferences, and the file only once the
+        // application object goes.
+        anApp.mShutdownKeepsTheRecording = false;
+      }
+      if (c.end == End::kWindowClosed) {
         DemoRecorder(&anApp).Send(WM_CLOSE, 0, 0);
-      else
-        anApp.TeskAppBase::Shutdown();
-      EXPECT_TRUE(aRegistry.RegistryWriteInteger("SfxVolume", 25));
+      } else if (c.end == End::kQuitRequest) {
+        HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anApp));
+      } else {
+        anApp.Shutdown();
+      }
+      anApp.EndAsStartDoes();
     }
+    const std::string aRecorded = testing::internal::GetCapturedStderr();
+
+    CFPreferencesSetStorePath(mFolder + "/player/Preferences.txt");
+    testing::internal::CaptureStderr();
+    {
+      ShuttingDownApp aPlayer;
+      PreparePlayback(aPlayer);
+      std::string anError;
+      ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
+      for (int aTick = 0; aTick < 200 && !aPlayer.mShutdown; ++aTick) {
+        aPlayer.mUpdateCount = aTick;
+        if (c.end == End::kOwnWayOut && aTick == 20) aPlayer.Shutdown();
+        aPlayer.ProcessDemo();
+      }
+      aPlayer.EndAsStartDoes();
+      EXPECT_TRUE(aPlayer.mShutdown);
+      EXPECT_EQ(aPlayer.mUpdateCount, 20);
+      EXPECT_EQ(aPlayer.mCalls, (Calls{"5:KeyDown(27)", "20:Shutdown"}));
+      // Every recorded command taken: the preferences stored after the close in a file written at
+      // the run's end; in the other, the shutdown's first preference found the commands' end.
+      EXPECT_FALSE(aPlayer.mDemoReplayLeft);
+      EXPECT_EQ(aPlayer.mDemoStopUpdate, c.isWrittenAtTheRunsEnd ? -1 : 20);
+      EXPECT_LT(aPlayer.mDemoBuffer.mDataBitSize - aPlayer.mDemoBuffer.mReadBitPos, 8);
+    }
+    TeskTest::ExpectPlayedToItsEnd(aRecorded, testing::internal::GetCapturedStderr(), mDemoFile);
+    // Nothing of the replay reached the player's store.
+    EXPECT_FALSE(std::filesystem::exists(mFolder + "/player/Preferences.txt"));
+  }
+}
+
+// Two quit requests in quick succession (Control+C pressed twice), both waiting when the loop
+// looks at its events: the first shuts the run down, and the second, in the same look, forces
+// the way out as soon as the run's work is kept. The recording is kept with it, and plays back to
+// its end without storing anything in the player's preferences.
+TEST_F(DemoFileTest, ARecordingLeftByTwoQuitRequestsIsKeptAndPlaysBackToItsEnd) {
+  const std::string aRecordedReport = mFolder + "/recorded.txt";
+  EXPECT_EXIT(
+      {
+        const int aReport = open(aRecordedReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (aReport < 0 || dup2(aReport, 2) < 0) std::_Exit(3);
+        DrainQueue();
+        ShuttingDownApp anApp;
+        PrepareRecording(anApp);
+        // The program's own handler, as Init installs it.
+        AEInstallEventHandler(kCoreEventClass, kAEQuitApplication,
+                              NewAEEventHandlerUPP(HandleQuitApplication), reinterpret_cast<SRefCon>(&anApp),
+                              false);
+        anApp.DemoSyncRefreshRate();
+        anApp.ReadFromRegistry();
+        anApp.mUpdateCount = 5;
+        DemoRecorder(&anApp).Send(WM_KEYDOWN, 27, 0);
+        anApp.mUpdateCount = 20;
+        CarbonEventSource::PostAppleEvent(kCoreEventClass, kAEQuitApplication);
+        CarbonEventSource::PostAppleEvent(kCoreEventClass, kAEQuitApplication);
+        anApp.UpdateAppStep(nullptr);
+        std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::string aRecorded = TeskTest::ReadFile(aRecordedReport);
+  ASSERT_TRUE(std::filesystem::exists(mDemoFile)) << aRecorded;
+
+  CFPreferencesSetStorePath(mFolder + "/player/Preferences.txt");
+  const std::string aPlayersOwn = WritePlayersPreferences();
+  testing::internal::CaptureStderr();
+  {
+    ShuttingDownApp aPlayer;
+    PreparePlayback(aPlayer);
+    std::string anError;
+    ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
+    aPlayer.DemoSyncRefreshRate();
+    aPlayer.ReadFromRegistry();
+    for (int aTick = 0; aTick < 200 && !aPlayer.mShutdown; ++aTick) {
+      aPlayer.mUpdateCount = aTick;
+      aPlayer.ProcessDemo();
+    }
+    aPlayer.EndAsStartDoes();
+    EXPECT_EQ(aPlayer.mCalls, (Calls{"5:KeyDown(27)", "20:Shutdown"}));
+  }
+  TeskTest::ExpectPlayedToItsEnd(aRecorded, testing::internal::GetCapturedStderr(), mDemoFile);
+  EXPECT_EQ(TeskTest::ReadFile(mFolder + "/player/Preferences.txt"), aPlayersOwn);
+}
+
+// However a replay ends, played to its end or by a quit request before it, under fast-forward
+// with the playback's sound off or not, its shutdown stores nothing in the player's preferences:
+// what it would store (the volumes the recording read, silenced) is the recording's.
+TEST_F(DemoFileTest, NoEndOfAReplayStoresItsPreferencesOverThePlayers) {
+  {
+    // The recorded run's player had silenced the music and the sounds.
+    ShuttingDownApp anApp;
+    ASSERT_TRUE(anApp.RegistryWriteInteger("MusicVolume", 0));
+    ASSERT_TRUE(anApp.RegistryWriteInteger("SfxVolume", 0));
+    PrepareRecording(anApp);
+    anApp.DemoSyncRefreshRate();
+    anApp.ReadFromRegistry();
+    ASSERT_EQ(anApp.GetMusicVolume(), 0.0);
+    anApp.mUpdateCount = 5;
+    DemoRecorder(&anApp).Send(WM_KEYDOWN, 27, 0);
+    anApp.mUpdateCount = 40;
+    HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&anApp));
+    anApp.EndAsStartDoes();
+  }
+  enum class End { kItsEnd, kQuitRequest, kQuitRequestFastForward };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  const Case kCases[] = {
+      {"played to its end", End::kItsEnd},
+      {"a quit request", End::kQuitRequest},
+      {"a quit request under fast-forward, the sound off", End::kQuitRequestFastForward},
+  };
+  // Fast-forward runs the updates back to back and ends the loop's pass (to show a frame) once a
+  // second has passed: here at update 20, where the quit request comes with more to run.
+  class FastForwardedApp : public ShuttingDownApp {
+    void UpdateFrames() override {
+      ShuttingDownApp::UpdateFrames();
+      if (mUpdateCount == 20) TestClock().AdvanceMilliseconds(1000);
+    }
+  };
+  CFPreferencesSetStorePath(mFolder + "/player/Preferences.txt");
+  const std::string aPlayersOwn = WritePlayersPreferences();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    {
+      FastForwardedApp aPlayer;
+      PreparePlayback(aPlayer);
+      std::string anError;
+      ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
+      aPlayer.DemoSyncRefreshRate();
+      aPlayer.ReadFromRegistry();
+      if (c.end == End::kQuitRequestFastForward) {
+        aPlayer.mLoaded = true;
+        aPlayer.mDemoLoadingComplete = true;
+        aPlayer.mFastForwardToUpdateNum = aPlayer.mDemoLength;
+        aPlayer.ToggleDemoSoundVolume();
+        for (int aPass = 0; aPass < 200 && aPlayer.mUpdateCount < 20; ++aPass) aPlayer.Process(false);
+        ASSERT_EQ(aPlayer.mUpdateCount, 20);
+        ASSERT_TRUE(aPlayer.mFastForwardMuted);
+      } else {
+        const int aLast = c.end == End::kItsEnd ? 200 : 20;
+        for (int aTick = 0; aTick <= aLast && !aPlayer.mShutdown; ++aTick) {
+          aPlayer.mUpdateCount = aTick;
+          aPlayer.ProcessDemo();
+        }
+      }
+      if (c.end != End::kItsEnd) HandleQuitApplication(nullptr, nullptr, reinterpret_cast<SRefCon>(&aPlayer));
+      EXPECT_TRUE(aPlayer.mShutdown);
+      aPlayer.EndAsStartDoes();
+    }
+    EXPECT_EQ(TeskTest::ReadFile(mFolder + "/player/Preferences.txt"), aPlayersOwn);
+  }
+}
+
+// The stream ends on its last byte's zero padding, 0 to 7 bits wide: a command asked for after
+// the last one (a preference the shutdown stores, or the update after a crash's demo ended) finds
+// the end there, and the replay has not left its recording.
+TEST_F(DemoFileTest, TheLastBytesPaddingEndsTheCommandsWhateverItsWidth) {
+  const std::string kHead = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x03, 0x00}) +
+                            "1.0" + Bytes({0x04, 0, 0, 0, 0, 0, 0, 0, 0x05, 0, 0, 0});
+  // theChars narrow characters (19 bits each) and a close (10) at update 5: 19 * theChars + 10
+  // bits, which leaves every width of padding once for 0 to 7 characters.
+  for (int aChars = 0; aChars < 8; ++aChars) {
+    const int aPadding = (8 - (19 * aChars + 10) % 8) % 8;
+    SCOPED_TRACE(std::to_string(aPadding) + " bits of padding");
+    Buffer aStream;
+    for (int i = 0; i < aChars; ++i) {
+      aStream.WriteNumBits(0, 4);
+      aStream.WriteNumBits(0, 1);
+      aStream.WriteNumBits(DEMO_KEY_CHAR, 5);
+      aStream.WriteNumBits(0, 1);
+      aStream.WriteNumBits('a' + i, 8);
+    }
+    aStream.WriteNumBits(5, 4);
+    aStream.WriteNumBits(0, 1);
+    aStream.WriteNumBits(DEMO_CLOSE, 5);
+    ASSERT_TRUE(TeskTest::WriteFile(
+        mDemoFile,
+        kHead + std::string(reinterpret_cast<const char*>(aStream.GetDataPtr()), aStream.GetDataLen())));
     DemoTestApp aPlayer;
     PreparePlayback(aPlayer);
     std::string anError;
     ASSERT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
-    Registry aRegistry(&aRegKey, &aPlayer);
-    for (int aTick = 0; aTick < 200 && !aPlayer.mShutdown; ++aTick) {
+    for (int aTick = 0; aTick <= 5 && !aPlayer.mShutdown; ++aTick) {
       aPlayer.mUpdateCount = aTick;
-      if (c.isReplayLeavingByItself && aTick == 20) aPlayer.TeskAppBase::Shutdown();
       aPlayer.ProcessDemo();
     }
-    EXPECT_TRUE(aPlayer.mShutdown);
-    EXPECT_EQ(aPlayer.mUpdateCount, 20);
-    EXPECT_EQ(aPlayer.mCalls, c.calls);
-    // The shutdown's own preference write is the recorded one, and after it nothing is left.
-    EXPECT_TRUE(aRegistry.RegistryWriteInteger("SfxVolume", 25));
+    ASSERT_TRUE(aPlayer.mShutdown);
+    EXPECT_FALSE(aPlayer.PrepareDemoCommand(true));
     EXPECT_FALSE(aPlayer.mDemoReplayLeft);
-    EXPECT_LT(aPlayer.mDemoBuffer.mDataBitSize - aPlayer.mDemoBuffer.mReadBitPos, 8);
+    EXPECT_EQ(aPlayer.mDemoStopUpdate, 5);
   }
 }
 
@@ -551,6 +793,86 @@ TEST_F(DemoFileTest, ALeftReplayEndsTheFastForwardItsSilenceAndItsSpeed) {
     if (aCall.find("mute") != std::string::npos || aCall.find("Mute") != std::string::npos)
       aSound.push_back(aCall);
   EXPECT_EQ(aSound, (Calls{"0:Mute", "5:Unmute"}));
+}
+
+// A recording that minimised its window and never restored it, handed to the player when its
+// replay leaves it or its commands end: the player's window is taken as it really is. Shown, the
+// run wakes (its sound back, its focus, its updates at their full rate) and the widgets have the
+// player's pointer where it is; really minimised, it stays asleep until the window is shown.
+TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecordingLeftIt) {
+  struct Case {
+    const char* name;
+    bool isLeaving;  // a command the run never makes; otherwise the commands end
+    bool isReallyMinimized;
+    bool isPointerIn;
+  };
+  const Case kCases[] = {
+      {"left the recording", true, false, true},
+      {"its commands ended", false, false, true},
+      {"its commands ended, the pointer beside the window", false, false, false},
+      {"its commands ended, the window really minimised", false, true, true},
+  };
+  Scripted();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DrainQueue();
+    DemoTestApp aPlayer;
+    // Its content at (100, 80) of the screen; the window system's messages come through DemoRecorder.
+    const ::Rect aContent = {80, 100, 680, 900};
+    ASSERT_EQ(
+        CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &aContent, &aPlayer.mWindow),
+        noErr);
+    ShowWindow(aPlayer.mWindow);
+    aPlayer.mPlayingDemoBuffer = true;
+    aPlayer.mDemoLength = 5;
+    Buffer& aBuffer = aPlayer.mDemoBuffer;
+    // Minimised at update 2; at 5 a preference write the replay never makes, or the last filler.
+    aBuffer.WriteNumBits(2, 4);
+    aBuffer.WriteNumBits(0, 1);
+    aBuffer.WriteNumBits(DEMO_SIZE, 5);
+    aBuffer.WriteBoolean(true);
+    aBuffer.WriteNumBits(3, 4);
+    aBuffer.WriteNumBits(0, 1);
+    aBuffer.WriteNumBits(c.isLeaving ? int{DEMO_REGISTRY_WRITE} : int{DEMO_IDLE}, 5);
+    if (c.isLeaving) aBuffer.WriteNumBits(1, 1);
+    Scripted().SetGlobalMouse(c.isPointerIn ? 300 : 50, 250);
+    DemoRecorder aWindowSystem(&aPlayer);
+    for (int aTick = 0; aTick <= 5; ++aTick) {
+      aPlayer.mUpdateCount = aTick;
+      if (aTick == 3 && c.isReallyMinimized) {
+        CollapseWindow(aPlayer.mWindow, true);
+        aWindowSystem.Send(WM_SIZE, SIZE_MINIMIZED, 0);
+      }
+      aPlayer.ProcessDemo();
+    }
+    // The loop's next look at the window's messages, where the window is taken as it is.
+    aPlayer.ProcessDeferredMessages(false);
+    ASSERT_FALSE(aPlayer.mPlayingDemoBuffer);
+    EXPECT_EQ(aPlayer.mDemoReplayLeft, c.isLeaving);
+    EXPECT_EQ(aPlayer.mMinimized, c.isReallyMinimized);
+    EXPECT_EQ(aPlayer.mHasFocus, !c.isReallyMinimized);
+    // A collapsed window is under no pointer.
+    EXPECT_EQ(aPlayer.mMouseIn, c.isPointerIn && !c.isReallyMinimized);
+    int aMuted = 0;
+    for (const std::string& aCall : aPlayer.mCalls) aMuted += aCall == "2:Mute" || aCall == "5:Mute";
+    for (const std::string& aCall : aPlayer.mCalls) aMuted -= aCall == "5:Unmute";
+    EXPECT_EQ(aMuted, c.isReallyMinimized ? 2 : 0) << "the sound";
+    const bool isMovedThere = std::find(aPlayer.mCalls.begin(), aPlayer.mCalls.end(),
+                                        "5:MouseMove(200,170)") != aPlayer.mCalls.end();
+    EXPECT_EQ(isMovedThere, c.isPointerIn && !c.isReallyMinimized);
+
+    // A second of the player's run on the loop's clock: a hundred updates, or ten asleep.
+    aPlayer.mLoaded = true;
+    aPlayer.mRunning = true;
+    aPlayer.ClearUpdateBacklog(false);
+    const int anUpdates = aPlayer.mUpdateCount;
+    const uint32_t anEnd = GetTickCount() + 1000;
+    while (static_cast<int32_t>(GetTickCount() - anEnd) < 0) aPlayer.UpdateAppStep(nullptr);
+    EXPECT_NEAR(aPlayer.mUpdateCount - anUpdates, c.isReallyMinimized ? 10 : 100, 3);
+    // And the player's click reaches the widgets.
+    aWindowSystem.Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeMouseLParam(300, 200));
+    EXPECT_EQ(aPlayer.mCalls.back(), std::to_string(aPlayer.mUpdateCount) + ":MouseDown(300,200,1)");
+  }
 }
 
 // A recording whose run ended without a recorded close (a crash's demo ends with a filler) plays
@@ -673,6 +995,52 @@ TEST_F(DemoFileTest, BadFilesAreRefused) {
   EXPECT_EQ(anError, "Demo file not found: " + mFolder + "/absent.dmo");
 }
 
+// Only a regular file of a size a recording reaches is read, and what is not is refused at once,
+// named: a pipe with no writer would hold the start for ever, a device be read without end, and
+// a huge file for minutes.
+TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
+  const std::string kHeader = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x03, 0x00}) +
+                              "1.0" + Bytes({0x04, 0, 0, 0, 0, 0, 0, 0, 0x05, 0, 0, 0, 0xC5, 0x00});
+  const std::string aPipe = mFolder + "/pipe.dmo";
+  ASSERT_EQ(mkfifo(aPipe.c_str(), 0600), 0);
+  const std::string aFolder = mFolder + "/folder.dmo";
+  ASSERT_EQ(mkdir(aFolder.c_str(), 0700), 0);
+  // Whole up to its valid header and stream; the rest a hole that reads as zeros.
+  const std::string aHuge = mFolder + "/huge.dmo";
+  ASSERT_TRUE(TeskTest::WriteFile(aHuge, kHeader));
+  ASSERT_EQ(truncate(aHuge.c_str(), off_t{300} << 20), 0);
+  const std::string aJustOver = mFolder + "/just-over.dmo";
+  ASSERT_TRUE(TeskTest::WriteFile(aJustOver, kHeader));
+  ASSERT_EQ(truncate(aJustOver.c_str(), (off_t{64} << 20) + 1), 0);
+  struct Case {
+    std::string file;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {aPipe, "it is a pipe, not a file a recording writes"},
+      {"/dev/zero", "it is a device, not a file a recording writes"},
+      {aFolder, "it is a folder, not a file a recording writes"},
+      {aHuge, "it is larger than 64 MiB, which no recording reaches"},
+      {aJustOver, "it is larger than 64 MiB, which no recording reaches"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    DemoTestApp aPlayer;
+    PreparePlayback(aPlayer);
+    aPlayer.mDemoFileName = c.file;
+    std::string anError;
+    std::future<bool> aRead = std::async(std::launch::async, [&] { return aPlayer.ReadDemoBuffer(anError); });
+    if (aRead.wait_until(TeskTest::WaitDeadline()) != std::future_status::ready) {
+      ADD_FAILURE() << "the reader still waits";
+      // A writer lets a reader that waits for one go on.
+      if (c.file == aPipe) close(open(aPipe.c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    EXPECT_FALSE(aRead.get());
+    EXPECT_EQ(anError, "Invalid demo file: " + c.file + ": " + c.why);
+    EXPECT_EQ(aPlayer.mDemoBuffer.GetDataLen(), 0);
+  }
+}
+
 // The reader walks the whole command stream before a run starts on it: a stream cut short, a
 // command the program never writes or ticks that do not reach the recorded length refuse the
 // file, named in the error with the command at fault.
@@ -695,6 +1063,16 @@ TEST_F(DemoFileTest, DamagedCommandStreamsAreRefusedNamingTheFile) {
     std::function<void(Buffer&)> write;
     const char* why;  // null: read
   };
+  // A press of theButton at update 5.
+  auto ButtonAtFive = [&](int theButton) {
+    return [=](Buffer& b) {
+      Short(b, 5, DEMO_MOUSE_BUTTON);
+      b.WriteNumBits(1, 1);
+      b.WriteNumBits(theButton, 3);
+    };
+  };
+  const char* const kButtonNeverWritten =
+      "command 1 (due at update 5), short number 1, holds what the program never writes";
   const Case kCases[] = {
       {"every command once", 40,
        [&](Buffer& b) {
@@ -788,13 +1166,11 @@ TEST_F(DemoFileTest, DamagedCommandStreamsAreRefusedNamingTheFile) {
          Long(b, 3, DEMO_CLOSE);
        },
        "command 1 (due at update 2), long number 13, holds what the program never writes"},
-      {"a button that is none", 5,
-       [&](Buffer& b) {
-         Short(b, 5, DEMO_MOUSE_BUTTON);
-         b.WriteNumBits(1, 1);
-         b.WriteNumBits(-3, 3);
-       },
-       "command 1 (due at update 5), short number 1, holds what the program never writes"},
+      // The recorder writes buttons 1, 2, 3, -1 and -2 only: the field's other values, -3, 0 and -4,
+      // are each refused.
+      {"button -3", 5, ButtonAtFive(-3), kButtonNeverWritten},
+      {"button 0", 5, ButtonAtFive(0), kButtonNeverWritten},
+      {"button -4", 5, ButtonAtFive(-4), kButtonNeverWritten},
       {"a windowed byte that is no boolean", 5,
        [&](Buffer& b) {
          Long(b, 0, DEMO_VIDEO_DATA);

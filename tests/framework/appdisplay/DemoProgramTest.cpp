@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "BoxApp.h"
+#include "ChildProgram.h"
 #include "XScreen.h"
+#include "app/DemoCommands.h"
 #include "core/Common.h"
 #include "core/MTRand.h"
 #include "platform/carbon/CarbonWindows.h"
@@ -35,7 +37,8 @@ struct Outcome {
   int mMouseY = 0;
   uint32_t mNextRandom = 0;
   std::string mDataFolder;
-  std::string mReport;  // what the run said about its demo on standard error
+  std::string mReport;               // what the run said about its demo on standard error
+  bool mShowsTheFirstClick = false;  // the box took its next colour on the screen after it
 };
 
 // How a run is ended.
@@ -44,6 +47,15 @@ enum class End {
   kCloseRequest,  // input through the X server, then the window closed as a window manager does
   kQuitRequest,   // input through the X server, then a termination signal, a quit request to SDL
   kOwnTimedEnd,   // no input: the program shuts itself down after a while
+  // As a quit request, and a second one while the run keeps its work (Control+C pressed twice),
+  // which forces the way out: the process ends there.
+  kTwoQuitRequests,
+};
+
+// The box program whose user asks it to quit again as it keeps its work.
+class QuitAgainBoxApp : public Tesk::BoxApp {
+ public:
+  void ShutdownHook() override { raise(SIGTERM); }
 };
 
 // Whether a signal reaches the program as a quit request rather than ending the process.
@@ -55,9 +67,10 @@ bool IsSignalAQuitRequest(int theSignal) {
 
 // Runs the box program with theCmdLine, ended as theEnd says.
 Outcome RunBox(const std::string& theCmdLine, End theEnd) {
-  const bool isDriven = theEnd == End::kCloseRequest || theEnd == End::kQuitRequest;
+  const bool isDriven =
+      theEnd == End::kCloseRequest || theEnd == End::kQuitRequest || theEnd == End::kTwoQuitRequests;
   Outcome anOutcome;
-  auto* anApp = new Tesk::BoxApp();
+  Tesk::BoxApp* anApp = theEnd == End::kTwoQuitRequests ? new QuitAgainBoxApp() : new Tesk::BoxApp();
   if (theEnd == End::kOwnTimedEnd) anApp->mRunMillis = 1500;
   anApp->SetCommandLine(theCmdLine);
   anApp->Init();
@@ -79,12 +92,16 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
       // The input once the program shows its box: before that its window may not take it.
       EXPECT_TRUE(XScreen::ShowsSoon(aBoxX, aBoxY, Tesk::ColorBoxWidget::k_Colors[0].ToInt(), 2))
           << "no box shown";
-      const std::string aMoves =
-          "xdotool mousemove " + std::to_string(aBoxX) + " " + std::to_string(aBoxY) +
-          " sleep 0.2 click 1 sleep 0.2 type --delay 80 hi; xdotool sleep 0.2 mousemove " +
-          std::to_string(aBoxX + 40) + " " + std::to_string(aBoxY + 30) +
-          " sleep 0.2 click 1 sleep 0.2 mousemove " + std::to_string(aBoxX + 7) + " " +
-          std::to_string(aBoxY + 3) + " sleep 0.3 >/dev/null 2>&1";
+      const std::string aClick = "xdotool mousemove " + std::to_string(aBoxX) + " " + std::to_string(aBoxY) +
+                                 " sleep 0.2 click 1 >/dev/null 2>&1";
+      EXPECT_EQ(std::system(aClick.c_str()), 0);
+      // A run that takes input draws what it did: one that sleeps as if minimised shows nothing new.
+      anOutcome.mShowsTheFirstClick =
+          XScreen::ShowsSoon(aBoxX, aBoxY, Tesk::ColorBoxWidget::k_Colors[1].ToInt(), 2);
+      const std::string aMoves = "xdotool sleep 0.2 type --delay 80 hi; xdotool sleep 0.2 mousemove " +
+                                 std::to_string(aBoxX + 40) + " " + std::to_string(aBoxY + 30) +
+                                 " sleep 0.2 click 1 sleep 0.2 mousemove " + std::to_string(aBoxX + 7) + " " +
+                                 std::to_string(aBoxY + 3) + " sleep 0.3 >/dev/null 2>&1";
       EXPECT_EQ(std::system(aMoves.c_str()), 0);
       if (theEnd == End::kCloseRequest) {
         EXPECT_TRUE(XScreen::RequestClose(anXWindow));
@@ -100,6 +117,9 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
       anApp->Shutdown();
     }
   });
+  // What the run says of its demo: a recording is written as the run shuts down, a replay's end
+  // told as the application object goes.
+  testing::internal::CaptureStderr();
   anApp->Start();
   aRunEnded = true;
   anOutside.join();
@@ -110,7 +130,6 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
   anOutcome.mMouseX = anApp->mWidgetManager->mLastMouseX;
   anOutcome.mMouseY = anApp->mWidgetManager->mLastMouseY;
   anOutcome.mNextRandom = Tesk::Rand();
-  testing::internal::CaptureStderr();
   delete anApp;
   anOutcome.mReport = testing::internal::GetCapturedStderr();
   return anOutcome;
@@ -186,27 +205,84 @@ TEST_F(DemoProgram, ARunEndedWithoutAWindowClosePlaysBackToItsEndAndStops) {
 }
 
 // A replay that leaves its recording at once (a preference write the run never makes comes
-// first) is the player's run from there: the clicks and typing through the X server reach the
-// box, and the end of the run says where the replay left.
+// first) is the player's run from there: the clicks and typing through the X server reach the box
+// and show on the screen, and the end of the run says where the replay left. So when the
+// recording minimised its window just before and never showed it again: the player's window is
+// shown, and the run is awake.
 TEST_F(DemoProgram, AReplayThatLeavesItsRecordingHandsTheRunToThePlayersInput) {
-  const Outcome aRecorded = RunBox("-record", End::kOwnTimedEnd);
-  const std::string aFile = aRecorded.mDataFolder + "teskapp.dmo";
-  int aLeftAt = -1;
-  const std::string aLeaving = TeskTest::WithPreferenceWriteBefore(TeskTest::ReadFile(aFile), 0, &aLeftAt);
-  ASSERT_FALSE(aLeaving.empty()) << aRecorded.mReport;
-  ASSERT_EQ(aLeftAt, 0);
-  ASSERT_TRUE(TeskTest::WriteFile(aFile, aLeaving));
+  struct Case {
+    const char* name;
+    bool isMinimizedBefore;
+  };
+  const Case kCases[] = {{"at once", false}, {"after a minimise its recording never undid", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Outcome aRecorded = RunBox("-record", End::kOwnTimedEnd);
+    const std::string aFile = aRecorded.mDataFolder + "teskapp.dmo";
+    int aLeftAt = -1;
+    std::string aDemo = TeskTest::WithPreferenceWriteBefore(TeskTest::ReadFile(aFile), 0, &aLeftAt);
+    ASSERT_EQ(aLeftAt, 0);
+    if (c.isMinimizedBefore) {
+      // Before the preference write, at the same update.
+      int aMinimizedAt = -1;
+      aDemo = TeskTest::WithCommandBefore(aDemo, 0, Tesk::DEMO_SIZE, 1, 8, &aMinimizedAt);
+      ASSERT_EQ(aMinimizedAt, 0);
+    }
+    ASSERT_FALSE(aDemo.empty()) << aRecorded.mReport;
+    ASSERT_TRUE(TeskTest::WriteFile(aFile, aDemo));
 
-  const Outcome aPlayed = RunBox("-play", End::kCloseRequest);
+    const Outcome aPlayed = RunBox("-play", End::kCloseRequest);
+    EXPECT_TRUE(aPlayed.mShowsTheFirstClick);
+    EXPECT_EQ(aPlayed.mClicks, 2);
+    EXPECT_EQ(aPlayed.mTyped, L"hi");
+    EXPECT_EQ(TeskTest::Between(aPlayed.mReport, "demo: played " + aFile + ": ", " updates"),
+              "0 of " + std::to_string(aRecorded.mUpdates))
+        << aPlayed.mReport;
+    EXPECT_NE(
+        aPlayed.mReport.find(
+            ", not to its end: the replay left the recording at update 0; the player went on to update "),
+        std::string::npos)
+        << aPlayed.mReport;
+  }
+}
+
+// What the run left by two quit requests is told of the rows' data folder.
+constexpr const char* k_DataVariable = "TESK_DEMO_PROGRAM_DATA";
+
+// A recorded run left by two quit requests, the second while it keeps its work (Control+C
+// pressed twice): the second forces the way out, once the recording is written with that work.
+// It plays back to its end, with the recorded clicks and typing.
+TEST_F(DemoProgram, ARunLeftByTwoQuitRequestsKeepsItsDemoWhichPlaysBackToItsEnd) {
+  const std::string aData = std::getenv("XDG_DATA_HOME");
+  ChildProgram::Run aRecording;
+  aRecording.Start("DemoProgramChild.*", {{k_DataVariable, aData}});
+  ASSERT_TRUE(aRecording.Ended()) << "the run was not ended by the second quit request";
+  // The box program's data folder; a missing demo would end this process when played.
+  const std::string aFile = aData + "/Tesk/GloamHollow/teskapp.dmo";
+  ASSERT_TRUE(std::filesystem::exists(aFile));
+
+  const Outcome aPlayed = RunBox("-play", End::kByItself);
+  EXPECT_EQ(aPlayed.mDataFolder + "teskapp.dmo", aFile);
   EXPECT_EQ(aPlayed.mClicks, 2);
   EXPECT_EQ(aPlayed.mTyped, L"hi");
+  const std::string anUpdates = TeskTest::Between(aPlayed.mReport, "demo: played " + aFile + ": ", " of ");
+  EXPECT_FALSE(anUpdates.empty()) << aPlayed.mReport;
   EXPECT_EQ(TeskTest::Between(aPlayed.mReport, "demo: played " + aFile + ": ", " updates"),
-            "0 of " + std::to_string(aRecorded.mUpdates))
+            anUpdates + " of " + anUpdates)
       << aPlayed.mReport;
-  EXPECT_NE(aPlayed.mReport.find(
-                ", not to its end: the replay left the recording at update 0; the player went on to update "),
-            std::string::npos)
-      << aPlayed.mReport;
+  EXPECT_EQ(aPlayed.mReport.find("not to its end"), std::string::npos) << aPlayed.mReport;
+}
+
+class DemoProgramChild : public DemoProgram {};
+
+// Not a test of its own: the recorded run the test above leaves by two quit requests, in a
+// process of its own, which the second request ends.
+TEST_F(DemoProgramChild, RecordsARunLeftByTwoQuitRequests) {
+  const char* aData = std::getenv(k_DataVariable);
+  if (aData == nullptr) GTEST_SKIP() << "started by DemoProgram.ARunLeftByTwoQuitRequests...";
+  setenv("XDG_DATA_HOME", aData, 1);
+  RunBox("-record", End::kTwoQuitRequests);
+  std::_Exit(7);
 }
 
 }  // namespace

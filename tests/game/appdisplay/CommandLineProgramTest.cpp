@@ -5,6 +5,7 @@
 // saves left, the screen saver takes three pointer moves sent through the X server and ends at the
 // fourth, and -changedir works in the folder it names alone, or refuses one it cannot work in.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,8 +95,9 @@ TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWr
 }
 
 // A run that ends at start-up without writing anything (a demo to play that is missing or is no
-// demo, a resources folder that does not exist) still clears what dead writers of the
-// preferences, the profile and the saves left beside them, and leaves those files as they were.
+// demo, a pipe that no one writes into among them, which is refused without waiting for a writer;
+// a resources folder that does not exist) still clears what dead writers of the preferences, the
+// profile and the saves left beside them, and leaves those files as they were.
 TEST_F(CommandLineProgram, ARunEndedAtStartUpSweepsTheTemporaryFilesOfDeadWriters) {
   const std::string aFolder = mData + kFolderInData;
   const pid_t aDead = fork();
@@ -104,6 +106,9 @@ TEST_F(CommandLineProgram, ARunEndedAtStartUpSweepsTheTemporaryFilesOfDeadWriter
   waitpid(aDead, nullptr, 0);
   const std::string aNoDemo = TeskTest::MakeTempDir("cmdline-early-demo") + "/notademo.dmo";
   ASSERT_TRUE(TeskTest::WriteFile(aNoDemo, "not a demo"));
+  // No one ever writes into it: a reader that waited for a writer would hold the start for ever.
+  const std::string aPipe = TeskTest::MakeTempDir("cmdline-early-pipe") + "/pipe.dmo";
+  ASSERT_EQ(mkfifo(aPipe.c_str(), 0600), 0);
   struct Case {
     const char* mName;
     std::string mOptions;
@@ -113,6 +118,8 @@ TEST_F(CommandLineProgram, ARunEndedAtStartUpSweepsTheTemporaryFilesOfDeadWriter
   const Case kCases[] = {
       {"a missing demo", "-play", 0, "Demo file not found: " + aFolder + "teskapp.dmo"},
       {"a file that is no demo", "-play -demofile='" + aNoDemo + "'", 0, "Invalid demo file: " + aNoDemo},
+      {"a pipe with no writer", "-play -demofile='" + aPipe + "'", 0,
+       "Invalid demo file: " + aPipe + ": it is a pipe, not a file a recording writes"},
       {"no such resources folder", "-changedir='" + mData + "/absent'", 1,
        "Cannot work in the resources folder " + mData + "/absent"},
   };
