@@ -1,11 +1,5 @@
 // Demo recording and playback of the application object: the command stream,
 // its replay by update count, and the .dmo file around it.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +16,7 @@
 #include "display/DDInterface.h"
 #include "graphics/Graphics.h"
 #include "graphics/SysFont.h"
+#include "platform/corefoundation/PreferencesFile.h"
 #include "widgets/WidgetManager.h"
 
 namespace Tesk {
@@ -83,33 +78,35 @@ void WriteDemoTicks(TeskAppBase* theApp) {
 // Little-endian reads from the bytes of a demo file.
 class DemoFileReader {
  public:
-  explicit DemoFileReader(const std::vector<uint8_t>& theBytes) : mBytes(theBytes) {}
+  explicit DemoFileReader(const std::string& theBytes) : mBytes(theBytes) {}
 
   size_t Left() const { return mBytes.size() - mPos; }
   bool ReadLong(uint32_t* theValue) {
     if (Left() < 4) return false;
     *theValue = 0;
-    for (int i = 0; i < 4; ++i) *theValue |= static_cast<uint32_t>(mBytes[mPos++]) << (8 * i);
+    for (int i = 0; i < 4; ++i) *theValue |= static_cast<uint32_t>(Byte(mPos++)) << (8 * i);
     return true;
   }
   bool ReadShort(uint32_t* theValue) {
     if (Left() < 2) return false;
-    *theValue = static_cast<uint32_t>(mBytes[mPos] | (mBytes[mPos + 1] << 8));
+    *theValue = static_cast<uint32_t>(Byte(mPos) | (Byte(mPos + 1) << 8));
     mPos += 2;
     return true;
   }
   // Up to theCount bytes, fewer at the end of the file.
   std::string ReadText(size_t theCount) {
     if (theCount > Left()) theCount = Left();
-    std::string aText(reinterpret_cast<const char*>(mBytes.data() + mPos), theCount);
+    std::string aText(mBytes, mPos, theCount);
     mPos += theCount;
     return aText;
   }
-  const uint8_t* Here() const { return mBytes.data() + mPos; }
+  const uint8_t* Here() const { return reinterpret_cast<const uint8_t*>(mBytes.data()) + mPos; }
   void Skip(size_t theCount) { mPos += theCount; }
 
  private:
-  const std::vector<uint8_t>& mBytes;
+  uint8_t Byte(size_t thePos) const { return static_cast<uint8_t>(mBytes[thePos]); }
+
+  const std::string& mBytes;
   size_t mPos = 0;
 };
 
@@ -120,58 +117,16 @@ class DemoFileReader {
 // far from their end.
 constexpr size_t k_MaxDemoFileBytes = size_t{64} << 20;
 
-// What a path that is not a plain file names, for the error.
-const char* KindOfFile(mode_t theMode) {
-  if (S_ISDIR(theMode)) return "a folder";
-  if (S_ISFIFO(theMode)) return "a pipe";
-  if (S_ISCHR(theMode) || S_ISBLK(theMode)) return "a device";
-  if (S_ISSOCK(theMode)) return "a socket";
-  return "not a plain file";
-}
-
-// The bytes of theFile, read so that nothing holds the start: opened without waiting (a pipe
-// with no writer would wait for one), taken only when it is a regular file, and read no further
-// than one byte past k_MaxDemoFileBytes, which tells a larger file without reading it all.
-// Returns why it cannot be a demo; empty when its bytes were read. isMissing: there is no such
-// file.
-std::string ReadDemoFile(const std::string& theFile, std::vector<uint8_t>* theBytes, bool* isMissing) {
-  *isMissing = false;
-  const int aFile = open(theFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (aFile < 0) {
-    *isMissing = errno == ENOENT;
-    return StrFormat("it cannot be opened (%s)", std::strerror(errno));
-  }
-  const std::string k_TooLarge =
-      StrFormat("it is larger than %zu MiB, which no recording reaches", k_MaxDemoFileBytes >> 20);
+// The bytes of theFile, read so that nothing holds the start (see ReadRegularFile: a pipe with no
+// writer, a device or a file past k_MaxDemoFileBytes is refused unread). Returns why it cannot be
+// a demo; empty when its bytes were read. isMissing: there is no such file.
+std::string ReadDemoFile(const std::string& theFile, std::string* theBytes, bool* isMissing) {
   std::string aWhy;
-  struct stat anInfo;
-  if (fstat(aFile, &anInfo) != 0) {
-    aWhy = StrFormat("it cannot be read (%s)", std::strerror(errno));
-  } else if (!S_ISREG(anInfo.st_mode)) {
-    aWhy = StrFormat("it is %s, not a file a recording writes", KindOfFile(anInfo.st_mode));
-  } else if (static_cast<uint64_t>(anInfo.st_size) > k_MaxDemoFileBytes) {
-    aWhy = k_TooLarge;
-  } else {
-    // The size may change under the reader: the limit, not the size, ends the read.
-    std::vector<uint8_t>& aBytes = *theBytes;
-    aBytes.resize(static_cast<size_t>(anInfo.st_size) + 1);
-    size_t aHave = 0;
-    while (aHave <= k_MaxDemoFileBytes) {
-      if (aHave == aBytes.size()) aBytes.resize(std::min(2 * aHave, k_MaxDemoFileBytes + 1));
-      const ssize_t aRead = read(aFile, aBytes.data() + aHave, aBytes.size() - aHave);
-      if (aRead < 0 && errno == EINTR) continue;
-      if (aRead < 0) {
-        aWhy = StrFormat("it cannot be read (%s)", std::strerror(errno));
-        break;
-      }
-      if (aRead == 0) break;
-      aHave += static_cast<size_t>(aRead);
-    }
-    aBytes.resize(aHave);
-    if (aWhy.empty() && aHave > k_MaxDemoFileBytes) aWhy = k_TooLarge;
-  }
-  close(aFile);
-  if (!aWhy.empty()) theBytes->clear();
+  const PreferencesFile::FileRead aRead =
+      PreferencesFile::ReadRegularFile(theFile, k_MaxDemoFileBytes, theBytes, &aWhy);
+  *isMissing = aRead == PreferencesFile::FileRead::Missing;
+  if (aRead == PreferencesFile::FileRead::TooLarge)
+    return StrFormat("it is larger than %zu MiB, which no recording reaches", k_MaxDemoFileBytes >> 20);
   return aWhy;
 }
 
@@ -601,7 +556,7 @@ bool TeskAppBase::ReadDemoBuffer(std::string& theError) {
     theError = "Demo file not found: " + mDemoFileName + " (there is no per-user data folder)";
     return false;
   }
-  std::vector<uint8_t> aBytes;
+  std::string aBytes;
   bool isMissing = false;
   const std::string aFileWhy = ReadDemoFile(mDemoFileName, &aBytes, &isMissing);
   const std::string k_Invalid = "Invalid demo file: " + mDemoFileName;

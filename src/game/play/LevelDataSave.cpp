@@ -652,7 +652,7 @@ bool LevelData::loadlevelData() {
     case Tesk::UserFileRead::Unreadable:
       // Still the player's save: left as it is, and no save of this run is written over it.
       Tesk::GameLog(
-          "level save: %s cannot be read (%s); it is left as it is and the level goes on with new "
+          "level save: %s: %s; it is left as it is and the level goes on with new "
           "find lists",
           aPath.c_str(), anError.c_str());
       if (m_app != nullptr) m_app->tellUnreadableFile();

@@ -1015,7 +1015,7 @@ bool MiniGame::loadLevelData() {
       break;
     case UserFileRead::Unreadable:
       // Still the player's save: left as it is, and no save of this run is written over it.
-      GameLog("mini-game save: %s cannot be read (%s); it is left as it is and %s", aPath.c_str(),
+      GameLog("mini-game save: %s: %s; it is left as it is and %s", aPath.c_str(),
               anError.c_str(), StartsAnew(kindOfLevel()));
       if (m_app != nullptr) m_app->tellUnreadableFile();
       return false;

@@ -356,7 +356,7 @@ bool ProfileData::loadProfile() {
       return false;
     case UserFileRead::Unreadable:
       // Still the players' file: the run goes on without it and never writes over it.
-      GameLog("%s: cannot be read (%s); the game goes on without its profiles and leaves the file as it is",
+      GameLog("%s: %s; the game goes on without its profiles and leaves the file as it is",
               aPath.c_str(), anError.c_str());
       resetToDefaults();
       readHsDefaults();

@@ -167,6 +167,15 @@ bool LinkNew(const std::string& thePath, const std::string& theAside, bool* isTa
   return isLinked;
 }
 
+// Why something that is not a plain file cannot be read as one.
+const char* KindOfFile(mode_t theMode) {
+  if (S_ISDIR(theMode)) return "it is a folder, not a regular file";
+  if (S_ISFIFO(theMode)) return "it is a pipe, not a regular file";
+  if (S_ISCHR(theMode) || S_ISBLK(theMode)) return "it is a device, not a regular file";
+  if (S_ISSOCK(theMode)) return "it is a socket, not a regular file";
+  return "it is not a regular file";
+}
+
 // A writer that died leaves its file only before this process writes there: the sweep runs
 // once per file a process writes, not on every save.
 bool IsFirstWriteTo(const std::string& thePath) {
@@ -242,43 +251,44 @@ std::string PreferencesFile::Format(const Store& theStore) {
 PreferencesFile::FileRead PreferencesFile::ReadRegularFile(const std::string& thePath, size_t theMaxBytes,
                                                            std::string* theBytes, std::string* theWhy) {
   theBytes->clear();
-  const int aFile = open(thePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int aFile = open(thePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (aFile < 0) {
     // A path through something that is not a folder names no file either.
     if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
-    *theWhy = std::strerror(errno);
+    *theWhy = std::string("it cannot be opened (") + std::strerror(errno) + ")";
     return FileRead::Unreadable;
   }
   struct stat anInfo;
   FileRead aResult = FileRead::Ok;
   if (fstat(aFile, &anInfo) != 0) {
-    *theWhy = std::strerror(errno);
+    *theWhy = std::string("it cannot be read (") + std::strerror(errno) + ")";
     aResult = FileRead::Unreadable;
   } else if (!S_ISREG(anInfo.st_mode)) {
-    *theWhy = S_ISDIR(anInfo.st_mode) ? "it is a folder" : "it is not a regular file";
+    *theWhy = KindOfFile(anInfo.st_mode);
     aResult = FileRead::Unreadable;
   } else if (static_cast<uint64_t>(anInfo.st_size) > theMaxBytes) {
     aResult = FileRead::TooLarge;
   }
-  // One byte past the limit tells a file that grew meanwhile from one of exactly the limit.
-  std::string aBytes(aResult == FileRead::Ok ? theMaxBytes + 1 : 0, '\0');
-  size_t aDone = 0;
-  while (aResult == FileRead::Ok && aDone < aBytes.size()) {
-    const ssize_t aRead = read(aFile, &aBytes[aDone], aBytes.size() - aDone);
+  // The size may change under the reader: the limit, not the size, ends the read, and one byte
+  // past it tells a larger file without reading it all.
+  std::string& aBytes = *theBytes;
+  if (aResult == FileRead::Ok) aBytes.resize(static_cast<size_t>(anInfo.st_size) + 1);
+  size_t aHave = 0;
+  while (aResult == FileRead::Ok && aHave <= theMaxBytes) {
+    if (aHave == aBytes.size()) aBytes.resize(std::min(2 * aHave, theMaxBytes + 1));
+    const ssize_t aRead = read(aFile, &aBytes[aHave], aBytes.size() - aHave);
     if (aRead < 0 && errno == EINTR) continue;
     if (aRead < 0) {
-      *theWhy = std::strerror(errno);
+      *theWhy = std::string("it cannot be read (") + std::strerror(errno) + ")";
       aResult = FileRead::Unreadable;
     }
     if (aRead <= 0) break;
-    aDone += static_cast<size_t>(aRead);
+    aHave += static_cast<size_t>(aRead);
   }
   close(aFile);
-  if (aResult == FileRead::Ok && aDone > theMaxBytes) aResult = FileRead::TooLarge;
-  if (aResult != FileRead::Ok) return aResult;
-  aBytes.resize(aDone);
-  *theBytes = std::move(aBytes);
-  return FileRead::Ok;
+  if (aResult == FileRead::Ok && aHave > theMaxBytes) aResult = FileRead::TooLarge;
+  aBytes.resize(aResult == FileRead::Ok ? aHave : 0);
+  return aResult;
 }
 
 bool PreferencesFile::Read(const std::string& thePath, Store* theStore, std::string* theError,
@@ -291,7 +301,7 @@ bool PreferencesFile::Read(const std::string& thePath, Store* theStore, std::str
       return true;
     case FileRead::Unreadable:
       if (isUnreadable != nullptr) *isUnreadable = true;
-      if (theError != nullptr) *theError = "cannot read " + thePath + " (" + aWhy + ")";
+      if (theError != nullptr) *theError = aWhy;
       return false;
     case FileRead::TooLarge:
       if (theError != nullptr)

@@ -1017,9 +1017,9 @@ TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
     const char* why;
   };
   const Case kCases[] = {
-      {aPipe, "it is a pipe, not a file a recording writes"},
-      {"/dev/zero", "it is a device, not a file a recording writes"},
-      {aFolder, "it is a folder, not a file a recording writes"},
+      {aPipe, "it is a pipe, not a regular file"},
+      {"/dev/zero", "it is a device, not a regular file"},
+      {aFolder, "it is a folder, not a regular file"},
       {aHuge, "it is larger than 64 MiB, which no recording reaches"},
       {aJustOver, "it is larger than 64 MiB, which no recording reaches"},
   };

@@ -59,9 +59,9 @@ TEST(UserFile, AFileThereThatCannotBeReadIsUnreadableAndLeftAlone) {
       {aDir + "/none", Tesk::UserFileRead::Missing, ""},
       {aDir + "/plain/under-a-file", Tesk::UserFileRead::Missing, ""},
       {"relative.sav0", Tesk::UserFileRead::Missing, ""},
-      {aDir + "/folder", Tesk::UserFileRead::Unreadable, "it is a folder"},
-      {aDir + "/fifo", Tesk::UserFileRead::Unreadable, "it is not a regular file"},
-      {"/dev/zero", Tesk::UserFileRead::Unreadable, "it is not a regular file"},
+      {aDir + "/folder", Tesk::UserFileRead::Unreadable, "it is a folder, not a regular file"},
+      {aDir + "/fifo", Tesk::UserFileRead::Unreadable, "it is a pipe, not a regular file"},
+      {"/dev/zero", Tesk::UserFileRead::Unreadable, "it is a device, not a regular file"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mPath);

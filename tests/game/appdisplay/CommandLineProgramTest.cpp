@@ -119,7 +119,7 @@ TEST_F(CommandLineProgram, ARunEndedAtStartUpSweepsTheTemporaryFilesOfDeadWriter
       {"a missing demo", "-play", 0, "Demo file not found: " + aFolder + "teskapp.dmo"},
       {"a file that is no demo", "-play -demofile='" + aNoDemo + "'", 0, "Invalid demo file: " + aNoDemo},
       {"a pipe with no writer", "-play -demofile='" + aPipe + "'", 0,
-       "Invalid demo file: " + aPipe + ": it is a pipe, not a file a recording writes"},
+       "Invalid demo file: " + aPipe + ": it is a pipe, not a regular file"},
       {"no such resources folder", "-changedir='" + mData + "/absent'", 1,
        "Cannot work in the resources folder " + mData + "/absent"},
   };
