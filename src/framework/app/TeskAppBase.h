@@ -345,7 +345,8 @@ class TeskAppBase : public ButtonListener,
   std::string mRegKey;
   std::string mChangeDirTo;
   // The files the application writes in the data folder through a temporary file beside each
-  // (its saves, named as in that folder); the preferences are the framework's own.
+  // (its saves, named as in that folder), kept as one set (TieUserFiles); the preferences are the
+  // framework's own.
   std::vector<std::string> mDataFolderSaves;
   int32_t mBacklogHoldTime;
   int32_t mPreferredX;

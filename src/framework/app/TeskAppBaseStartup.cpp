@@ -165,6 +165,10 @@ void TeskAppBase::ChooseAppDataFolder() {
     return;
   }
   SetAppDataFolder(aFolder);
+  // The saves go together: while one of them cannot be read, none is written or moved.
+  std::vector<std::string> aSaves;
+  for (const std::string& aName : mDataFolderSaves) aSaves.push_back(GetAppDataFolder() + aName);
+  if (!aSaves.empty()) TieUserFiles(aSaves);
   const std::string aPreferences = GetAppDataFolder() + "Preferences.txt";
   // A folder this run cannot write still holds the player's preferences, profiles and saves: they
   // are read and played, and nothing of the run is written over them.
@@ -181,7 +185,7 @@ void TeskAppBase::ChooseAppDataFolder() {
   // writes that file itself, and here, before a demo that cannot be read or a folder that cannot
   // be worked in ends it.
   RemoveDeadWritersFiles(aPreferences);
-  for (const std::string& aName : mDataFolderSaves) RemoveDeadWritersFiles(GetAppDataFolder() + aName);
+  for (const std::string& aPath : aSaves) RemoveDeadWritersFiles(aPath);
 }
 
 MusicInterface* TeskAppBase::CreateMusicInterface(WindowRef theWindow) {

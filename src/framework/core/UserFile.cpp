@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/corefoundation/PreferencesFile.h"
 
@@ -11,10 +13,11 @@ namespace Tesk {
 
 namespace {
 
-// The paths this process found there but could not read.
+// The paths this process found there but could not read, and the sets of files kept together.
 struct LeftAlone {
   std::mutex mLock;
   std::set<std::string> mPaths;
+  std::vector<std::vector<std::string>> mSets;
 };
 
 LeftAlone& LeftAloneFiles() {
@@ -31,14 +34,29 @@ void SetLeftAlone(const std::string& thePath, bool isLeftAlone) {
     aFiles.mPaths.erase(thePath);
 }
 
+// Whether thePath, or a file of a set it is in, is left alone.
+bool IsHeldByLeftAlone(const std::string& thePath) {
+  LeftAlone& aFiles = LeftAloneFiles();
+  std::lock_guard<std::mutex> aHold(aFiles.mLock);
+  if (aFiles.mPaths.count(thePath) != 0) return true;
+  for (const std::vector<std::string>& aSet : aFiles.mSets) {
+    if (std::find(aSet.begin(), aSet.end(), thePath) == aSet.end()) continue;
+    for (const std::string& aPath : aSet)
+      if (aFiles.mPaths.count(aPath) != 0) return true;
+  }
+  return false;
+}
+
+// A relative path is a name in a data folder that could not be made: nothing of it is written,
+// moved or read, and the working folder (the resources) holds no player's files.
+bool IsInDataFolder(const std::string& thePath) { return !thePath.empty() && thePath[0] == '/'; }
+
 }  // namespace
 
 UserFileRead ReadUserFile(const std::string& thePath, size_t theMaxBytes, std::string* theBytes,
                           std::string* theWhy) {
   theBytes->clear();
-  // As for writing: a relative path is a name in a data folder that could not be made, and the
-  // working folder (the resources) holds no player's files.
-  if (thePath.empty() || thePath[0] != '/') return UserFileRead::Missing;
+  if (!IsInDataFolder(thePath)) return UserFileRead::Missing;
   std::string aWhy;
   const PreferencesFile::FileRead aRead =
       PreferencesFile::ReadRegularFile(thePath, theMaxBytes, theBytes, &aWhy);
@@ -63,9 +81,23 @@ bool IsUserFileLeftAlone(const std::string& thePath) {
   return aFiles.mPaths.count(thePath) != 0;
 }
 
+void TieUserFiles(const std::vector<std::string>& thePaths) {
+  LeftAlone& aFiles = LeftAloneFiles();
+  std::lock_guard<std::mutex> aHold(aFiles.mLock);
+  if (std::find(aFiles.mSets.begin(), aFiles.mSets.end(), thePaths) == aFiles.mSets.end())
+    aFiles.mSets.push_back(thePaths);
+}
+
 bool WriteUserFile(const std::string& thePath, const std::string& theBytes) {
-  // A relative path is a name in a data folder that could not be made: not written anywhere.
-  if (thePath.empty() || thePath[0] != '/' || IsUserFileLeftAlone(thePath)) return false;
+  if (!IsInDataFolder(thePath) || IsHeldByLeftAlone(thePath)) return false;
+  // A file there that this run never read (a new game over a save, a set the run never read
+  // whole) may still be one it cannot read: it stays as it is. Nothing of it is read here; a
+  // file that has bytes is taken as readable.
+  std::string aNothing, aWhy;
+  if (PreferencesFile::ReadRegularFile(thePath, 0, &aNothing, &aWhy) == PreferencesFile::FileRead::Unreadable) {
+    SetLeftAlone(thePath, true);
+    return false;
+  }
   if (!PreferencesFile::WriteAtomically(thePath, theBytes)) return false;
   // Shared with every user of the machine, as the game always did, but a data file is never
   // made executable.
@@ -74,13 +106,12 @@ bool WriteUserFile(const std::string& thePath, const std::string& theBytes) {
 }
 
 std::string KeepRefusedUserFile(const std::string& thePath) {
-  // As for writing: a relative path names no data folder.
-  if (thePath.empty() || thePath[0] != '/' || IsUserFileLeftAlone(thePath)) return std::string();
+  if (!IsInDataFolder(thePath) || IsHeldByLeftAlone(thePath)) return std::string();
   return PreferencesFile::KeepRefused(thePath);
 }
 
 void RemoveDeadWritersFiles(const std::string& thePath) {
-  if (!thePath.empty() && thePath[0] == '/') PreferencesFile::RemoveDeadWritersFiles(thePath);
+  if (IsInDataFolder(thePath)) PreferencesFile::RemoveDeadWritersFiles(thePath);
 }
 
 }  // namespace Tesk

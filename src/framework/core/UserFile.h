@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Tesk {
 
@@ -21,16 +22,22 @@ UserFileRead ReadUserFile(const std::string& thePath, size_t theMaxBytes, std::s
 // A file there that this process could not read: it is never written over, moved or removed.
 bool IsUserFileLeftAlone(const std::string& thePath);
 
+// Files that are kept as one set (profiles and the saves they name): what is on disk of one only
+// goes with what is on disk of the others. While any of them is left alone, none of them is
+// written or moved, so the set stays as it was. Each call ties one more set.
+void TieUserFiles(const std::vector<std::string>& thePaths);
+
 // Writes a temporary file beside thePath, flushes it and renames it over thePath, then gives
 // everybody read and write access (never execute). False, with thePath untouched, on failure,
-// for a relative path (the name in a data folder that could not be made) and for a file left
-// alone.
+// for a relative path (the name in a data folder that could not be made), for a file left alone
+// or tied to one, and for a file there that cannot be read, though this process never read it:
+// from then on it is left alone.
 bool WriteUserFile(const std::string& thePath, const std::string& theBytes);
 
 // Moves a file the game refused to read out of the way of the next save, under the first free
 // name thePath + ".corrupt1", ".corrupt2", ...: an earlier kept file is never overwritten.
 // Gives the name it is kept under, or an empty string when it could not be kept (a file left
-// alone is not moved).
+// alone, or tied to one, is not moved).
 std::string KeepRefusedUserFile(const std::string& thePath);
 
 // Removes the temporary files beside thePath that writers killed mid-save left behind.

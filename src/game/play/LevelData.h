@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/HeldUserFile.h"
 #include "game/play/LevelTables.h"
 #include "game/play/LocationData.h"
 
@@ -104,6 +105,9 @@ class LevelData {
   static FILE* openObjectText(int theLanguage);
 
   Tesk::GameApp* m_app;
+  // The level save as Continue read it, for the loadlevelData that follows; without one it reads
+  // the file.
+  Tesk::HeldUserFile m_continueSave;
   LocationData m_locations[k_maxLocations];
   uint8_t m_runestonesFound;
   uint8_t m_maxObjects;

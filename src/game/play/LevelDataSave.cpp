@@ -645,7 +645,7 @@ bool LevelData::loadlevelData() {
   const std::string aPath = getLevelSavePath();
   std::string aBytes;
   std::string anError;
-  switch (Tesk::ReadUserFile(aPath, k_maxSaveFileSize, &aBytes, &anError)) {
+  switch (m_continueSave.take(aPath, k_maxSaveFileSize, &aBytes, &anError)) {
     case Tesk::UserFileRead::Missing:
       Tesk::GameLog("level save: there is no save %s", aPath.c_str());
       return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HeldUserFile.h"
 #include "game/play/PlayConstants.h"
 #include "game/play/WordStruct.h"
 #include "graphics/AnimationBasic.h"
@@ -251,6 +252,9 @@ class MiniGame : public Widget, public ButtonListener {
   static const size_t k_maxSaveFileSize = 4096;
   // The bytes of the last save this screen made in the run, whether or not they reached the disk.
   std::string m_heldSave;
+  // The save as Continue read it, for the loadLevelData that follows; without one it reads the
+  // file.
+  HeldUserFile m_continueSave;
 
   // Both games.
   Image* m_background;

@@ -1008,7 +1008,7 @@ bool MiniGame::loadLevelData() {
   ProfileData* aProfile = m_app != nullptr ? m_app->getProfileData() : nullptr;
   bool isThere = true;
   bool isLevelSave = false;
-  switch (ReadUserFile(aPath, k_maxSaveFileSize, &aBytes, &anError)) {
+  switch (m_continueSave.take(aPath, k_maxSaveFileSize, &aBytes, &anError)) {
     case UserFileRead::Missing:
       anError = "there is no such file";
       isThere = false;

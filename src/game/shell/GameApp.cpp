@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "app/MacWindowProc.h"
 #include "app/WindowMessages.h"
 #include "core/Common.h"
 #include "core/MacUtils.h"
+#include "core/HeldUserFile.h"
 #include "core/UserFile.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
@@ -375,11 +377,32 @@ bool GameApp::saveGame(bool inMiniGame, bool tellPlayer) {
   return false;
 }
 
+bool GameApp::continuesInMiniGame() {
+  ProfileData* p = m_profileData;
+  // Without a save the chapter starts from its introduction with new find lists.
+  if (!p->getHasSaveFile()) return p->getSaveInMinigame();
+  HeldUserFile aSave;
+  const std::string aPath = GetAppDataFolder() + getSaveFileName(p->getProfileIdxUsing());
+  aSave.read(aPath, LevelData::k_maxSaveFileSize);
+  bool inMiniGame = p->getSaveInMinigame();
+  if (!inMiniGame && aSave.result() == UserFileRead::Ok &&
+      MiniGame::isSaveOf(aSave.bytes(), p->getLevelOn(), p->getDifficultyLevel())) {
+    GameLog("%s holds the chapter's mini-game, saved after the profile last was; Continue resumes it",
+            aPath.c_str());
+    p->setSaveInMinigame(true);
+    inMiniGame = true;
+  }
+  m_levelData->m_continueSave.drop();
+  m_miniGame->m_continueSave.drop();
+  (inMiniGame ? m_miniGame->m_continueSave : m_levelData->m_continueSave) = std::move(aSave);
+  return inMiniGame;
+}
+
 std::string GameApp::unreadableUserFile() {
   if (m_profileData == nullptr || GetAppDataFolder().empty()) return std::string();
-  for (const std::string& aPath : {ProfileData::getProfilePath(),
-                                   GetAppDataFolder() + getSaveFileName(m_profileData->getProfileIdxUsing())})
-    if (IsUserFileLeftAlone(aPath)) return aPath;
+  // The profiles first: the file every player's progress goes through.
+  for (const std::string& aName : mDataFolderSaves)
+    if (IsUserFileLeftAlone(GetAppDataFolder() + aName)) return GetAppDataFolder() + aName;
   return std::string();
 }
 

@@ -67,6 +67,11 @@ class GameApp : public TeskAppBase {
   // what is there; false when either file could not be written, which with tellPlayer an alert
   // says while the game goes on.
   bool saveGame(bool inMiniGame, bool tellPlayer);
+  // Whether Continue leads into the mini-game: where the profile says so, and where the save of
+  // the profile in use holds its chapter's own mini-game though the profile names a level save
+  // (its write failed after the save landed); the flags are then set to what is on disk. The
+  // save is read here, once, and held for the screen that reads it.
+  bool continuesInMiniGame();
   // The alert of a save that could not be written; said once a run when no save of the run can
   // be written (see canSaveProgress).
   void tellSaveFailed();
@@ -74,8 +79,8 @@ class GameApp : public TeskAppBase {
   // alone and that nothing of the run can be saved: once a run, as tellSaveFailed says it.
   void tellUnreadableFile();
   // False when the run knows that no save of it can reach the disk: there is no data folder, the
-  // run cannot write it, or the profile file or the save of the profile in use is there but
-  // cannot be read, and so is left as it is.
+  // run cannot write it, or the profile file or a save is there but cannot be read, and so is
+  // left as it is: the profiles and the saves are one set, of which nothing is written then.
   bool canSaveProgress();
   // The player's file the run left alone because it could not read it; empty when there is none.
   std::string unreadableUserFile();

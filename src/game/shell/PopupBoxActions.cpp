@@ -65,7 +65,7 @@ void PopupBox::ButtonDepress(int theId) {
         setType(aProfile->doesLevelDataExist() ? POPUP_CONFIRM_OVERWRITE : POPUP_DIFFICULTY);
       } else if (theId == 2) {
         playSample(SFX_START_GAME);
-        leaveTo(aProfile->getSaveInMinigame() ? POPUP_TO_SAVED_MINI_GAME : POPUP_TO_LEVEL_INTRO);
+        leaveTo(m_app->continuesInMiniGame() ? POPUP_TO_SAVED_MINI_GAME : POPUP_TO_LEVEL_INTRO);
       } else {
         playSample(SFX_BACK_PRESS);
         close();

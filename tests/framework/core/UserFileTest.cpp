@@ -2,6 +2,7 @@
 // never over a file kept before, and leaves its own name to the next save.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -50,6 +51,8 @@ TEST(UserFile, AFileThereThatCannotBeReadIsUnreadableAndLeftAlone) {
   ASSERT_TRUE(TeskTest::WriteFile(aDir + "/plain", "x"));
   ASSERT_EQ(mkfifo((aDir + "/fifo").c_str(), 0666), 0);
   fs::create_directory(aDir + "/folder");
+  // A regular file of no size whose first read fails: what it gave is not the whole file.
+  fs::create_symlink("/proc/self/mem", aDir + "/read-error");
   struct Case {
     std::string mPath;
     Tesk::UserFileRead mRead;
@@ -62,13 +65,18 @@ TEST(UserFile, AFileThereThatCannotBeReadIsUnreadableAndLeftAlone) {
       {aDir + "/folder", Tesk::UserFileRead::Unreadable, "it is a folder, not a regular file"},
       {aDir + "/fifo", Tesk::UserFileRead::Unreadable, "it is a pipe, not a regular file"},
       {"/dev/zero", Tesk::UserFileRead::Unreadable, "it is a device, not a regular file"},
+      {aDir + "/read-error", Tesk::UserFileRead::Unreadable, "it cannot be read (Input/output error)"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mPath);
-    std::string aBytes = "old", aWhy;
-    EXPECT_EQ(Tesk::ReadUserFile(c.mPath, 64, &aBytes, &aWhy), c.mRead);
-    EXPECT_EQ(aBytes, "");
-    EXPECT_EQ(aWhy, c.mWhy);
+    // Read twice, as a run that goes back to the title and continues again reads it: the second
+    // read does not give back a file that still cannot be read.
+    for (int aRead = 0; aRead < 2; ++aRead) {
+      std::string aBytes = "old", aWhy;
+      EXPECT_EQ(Tesk::ReadUserFile(c.mPath, 64, &aBytes, &aWhy), c.mRead);
+      EXPECT_EQ(aBytes, "");
+      EXPECT_EQ(aWhy, c.mWhy);
+    }
     const bool isLeftAlone = c.mRead == Tesk::UserFileRead::Unreadable;
     EXPECT_EQ(Tesk::IsUserFileLeftAlone(c.mPath), isLeftAlone);
     if (!isLeftAlone || c.mPath[0] != '/' || c.mPath.rfind("/dev/", 0) == 0) continue;
@@ -78,6 +86,7 @@ TEST(UserFile, AFileThereThatCannotBeReadIsUnreadableAndLeftAlone) {
   }
   EXPECT_TRUE(fs::is_fifo(aDir + "/fifo"));
   EXPECT_TRUE(fs::is_directory(aDir + "/folder"));
+  EXPECT_EQ(fs::read_symlink(aDir + "/read-error"), "/proc/self/mem");
 
   // Once the path reads, or holds no file, it is the run's to write again.
   fs::remove(aDir + "/fifo");
@@ -90,4 +99,79 @@ TEST(UserFile, AFileThereThatCannotBeReadIsUnreadableAndLeftAlone) {
   // Larger than asked: refused unread, but it is there to be kept aside.
   EXPECT_EQ(Tesk::ReadUserFile(aDir + "/fifo", 2, &aBytes), Tesk::UserFileRead::TooLarge);
   EXPECT_FALSE(Tesk::IsUserFileLeftAlone(aDir + "/fifo"));
+}
+
+// A file there that the run never read (a new game's first save over an older one) is looked at
+// before it is written over: one that cannot be read stays as it is and is left alone from then
+// on, as if a read had found it so. A readable file, an empty one or none is written.
+TEST(UserFile, AFileThisRunNeverReadIsNotWrittenOverWhenItCannotBeRead) {
+  const std::string aDir = TeskTest::MakeTempDir("user-file-never-read");
+  ASSERT_EQ(mkfifo((aDir + "/fifo").c_str(), 0666), 0);
+  ASSERT_TRUE(fs::create_directory(aDir + "/folder"));
+  fs::create_symlink("/dev/zero", aDir + "/device");
+  fs::create_symlink("/proc/self/mem", aDir + "/read-error");
+  ASSERT_TRUE(TeskTest::WriteFile(aDir + "/no-permission", "the player's save"));
+  ASSERT_EQ(chmod((aDir + "/no-permission").c_str(), 0), 0);
+  // Root reads a file of mode 0 all the same.
+  const bool isModeEnough = geteuid() != 0;
+  ASSERT_TRUE(TeskTest::WriteFile(aDir + "/readable", "older"));
+  ASSERT_TRUE(TeskTest::WriteFile(aDir + "/empty", ""));
+  struct Case {
+    const char* mName;
+    bool mWritten;
+  };
+  const Case kCases[] = {
+      {"fifo", false},  {"folder", false},         {"device", false},  {"read-error", false},
+      {"readable", true}, {"empty", true},          {"none", true},
+      {"no-permission", !isModeEnough},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mName);
+    const std::string aPath = aDir + "/" + c.mName;
+    const fs::file_status aBefore = fs::symlink_status(aPath);
+    EXPECT_EQ(Tesk::WriteUserFile(aPath, "new"), c.mWritten);
+    EXPECT_EQ(Tesk::IsUserFileLeftAlone(aPath), !c.mWritten);
+    if (c.mWritten) {
+      EXPECT_EQ(TeskTest::ReadFile(aPath), "new");
+      continue;
+    }
+    EXPECT_EQ(fs::symlink_status(aPath).type(), aBefore.type());
+    EXPECT_EQ(Tesk::KeepRefusedUserFile(aPath), "");
+    EXPECT_FALSE(fs::exists(aPath + ".corrupt1"));
+  }
+  EXPECT_EQ(fs::read_symlink(aDir + "/device"), "/dev/zero");
+  ASSERT_EQ(chmod((aDir + "/no-permission").c_str(), 0644), 0);
+  EXPECT_EQ(TeskTest::ReadFile(aDir + "/no-permission"), isModeEnough ? "the player's save" : "new");
+}
+
+// The profiles and the saves they name are one set: while one of them is left alone, none is
+// written or moved aside, so that what is on disk of the set still goes together. A file outside
+// the set is written as before, and the set is the run's again once the file reads.
+TEST(UserFile, TiedFilesAreWrittenOnlyWhileNoneOfThemIsLeftAlone) {
+  const std::string aDir = TeskTest::MakeTempDir("user-file-tied");
+  const std::string aProfiles = aDir + "/profile.prof", aSave = aDir + "/level.sav0",
+                    anOtherSave = aDir + "/level.sav1", anUntied = aDir + "/Preferences.txt";
+  Tesk::TieUserFiles({aProfiles, aSave, anOtherSave});
+  ASSERT_TRUE(TeskTest::WriteFile(aSave, "the first player's save"));
+  ASSERT_EQ(mkfifo(aProfiles.c_str(), 0666), 0);
+  std::string aBytes;
+  ASSERT_EQ(Tesk::ReadUserFile(aProfiles, 800, &aBytes), Tesk::UserFileRead::Unreadable);
+
+  EXPECT_FALSE(Tesk::WriteUserFile(aSave, "a new player's save"));
+  EXPECT_FALSE(Tesk::WriteUserFile(anOtherSave, "a new player's save"));
+  EXPECT_EQ(Tesk::KeepRefusedUserFile(aSave), "");
+  EXPECT_EQ(TeskTest::ReadFile(aSave), "the first player's save");
+  EXPECT_FALSE(fs::exists(anOtherSave));
+  EXPECT_FALSE(fs::exists(aSave + ".corrupt1"));
+  // The set is not left alone file by file: the alert names the file that could not be read.
+  EXPECT_FALSE(Tesk::IsUserFileLeftAlone(aSave));
+  EXPECT_TRUE(Tesk::WriteUserFile(anUntied, "settings"));
+
+  // The profiles read again: the whole set is the run's.
+  fs::remove(aProfiles);
+  ASSERT_TRUE(TeskTest::WriteFile(aProfiles, "profiles"));
+  ASSERT_EQ(Tesk::ReadUserFile(aProfiles, 800, &aBytes), Tesk::UserFileRead::Ok);
+  EXPECT_TRUE(Tesk::WriteUserFile(aSave, "saved"));
+  EXPECT_EQ(TeskTest::ReadFile(aSave), "saved");
+  EXPECT_TRUE(Tesk::WriteUserFile(anOtherSave, "saved"));
 }

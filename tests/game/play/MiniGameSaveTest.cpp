@@ -20,6 +20,7 @@
 #include "platform/alerts/StandardAlert.h"
 #include "platform/alerts/backend/ScriptedAlertBackend.h"
 #include "support/TestTemp.h"
+#include "support/UnwritableFile.h"
 
 namespace {
 
@@ -471,12 +472,14 @@ TEST_F(MiniGameSave, ANewGameWhoseSaveCannotBeWrittenLeavesTheProfilesFlagsAndSa
   AtLevel(2);
   ASSERT_FALSE(App().mProfile.getHasSaveFile());
   std::remove(SavePath().c_str());
-  ASSERT_TRUE(std::filesystem::create_directory(SavePath()));  // the save's name is taken by a folder
   ScriptedAlertBackend anAlerts;
-  SetAlertBackend(&anAlerts);
-  Show(1);
-  SetAlertBackend(nullptr);
-  std::filesystem::remove(SavePath());
+  {
+    TeskTest::UnwritableFile aRefused(SavePath());
+    ASSERT_TRUE(aRefused.Holds());
+    SetAlertBackend(&anAlerts);
+    Show(1);
+    SetAlertBackend(nullptr);
+  }
   EXPECT_FALSE(App().mProfile.getHasSaveFile());
   EXPECT_FALSE(App().mProfile.getSaveInMinigame());
   const std::string aProfile = TeskTest::ReadFile(Tesk::ProfileData::getProfilePath());

@@ -15,6 +15,7 @@
 #include "game/shell/ResourceIds.h"
 #include "platform/alerts/StandardAlert.h"
 #include "platform/alerts/backend/ScriptedAlertBackend.h"
+#include "support/UnwritableFile.h"
 
 namespace {
 
@@ -181,8 +182,8 @@ TEST_F(GameAppTest, TheExitSavesTheLevelOrTheMiniGameThenTheProfileAsTheSituatio
   }
 }
 
-// The exit save through the program's own calls, into a data folder where the save's name is
-// taken by a folder: the profile is still written, its save flags as they were, since the
+// The exit save through the program's own calls, into a data folder where the save cannot be
+// written: the profile is still written, its save flags as they were, since the
 // disk holds what it held; nobody is there to be told.
 TEST_F(GameAppTest, AnExitSaveThatCannotBeWrittenLeavesTheProfilesSaveFlagsAsTheyWere) {
   struct Case {
@@ -199,7 +200,8 @@ TEST_F(GameAppTest, AnExitSaveThatCannotBeWrittenLeavesTheProfilesSaveFlagsAsThe
     SCOPED_TRACE(c.mName);
     const std::string aFolder = TeskTest::MakeTempDir("game-exit-refused");
     Tesk::SetAppDataFolder(aFolder + "/");
-    ASSERT_TRUE(std::filesystem::create_directory(aFolder + "/level.sav0"));
+    TeskTest::UnwritableFile aRefused(aFolder + "/level.sav0");
+    ASSERT_TRUE(aRefused.Holds());
     StartIn(GameTest::GameResourcesDir());
     mGame->m_screenCalls = &Tesk::ScreenCalls::s_real;
     MakeScreens();

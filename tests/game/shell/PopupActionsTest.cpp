@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/shell/Story.h"
 #include "platform/alerts/StandardAlert.h"
 #include "platform/alerts/backend/ScriptedAlertBackend.h"
+#include "support/UnwritableFile.h"
 #include "widgets/EditWidget.h"
 
 namespace {
@@ -623,7 +625,7 @@ TEST_F(PopupActions, NoButtonActsWhileAFadeRuns) {
   }
 }
 
-// Leaving by the exit question into a data folder where the save's name is taken by a folder:
+// Leaving by the exit question into a data folder where the save cannot be written:
 // the game still leaves, the profile written says what the disk holds (the flags as they
 // were), and the player is told that the game was not saved.
 TEST_F(PopupActions, AnExitWhoseSaveCannotBeWrittenKeepsTheSaveFlagsAndTellsThePlayer) {
@@ -638,15 +640,16 @@ TEST_F(PopupActions, AnExitWhoseSaveCannotBeWrittenKeepsTheSaveFlagsAndTellsTheP
     SCOPED_TRACE(c.mName);
     ScriptedAlertBackend anAlerts;
     SetAlertBackend(&anAlerts);
-    const std::string aSave = GetAppDataFolder() + "level.sav0";
+    std::optional<TeskTest::UnwritableFile> aRefused;
     const Row aRow{"exit: yes",
                    POPUP_CONFIRM_EXIT,
                    5,
-                   [&c, &aSave](PopupRig& r) {
+                   [&c, &aRefused](PopupRig& r) {
                      c.inMiniGame ? GameInMiniGame(r) : GameInLocation(r);
                      r.mProfile->setHasSaveFile(c.mHadSave);
                      ASSERT_EQ(r.mProfile->getProfileIdxUsing(), 0);
-                     std::filesystem::create_directory(aSave);
+                     aRefused.emplace(GetAppDataFolder() + "level.sav0");
+                     ASSERT_TRUE(aRefused->Holds());
                    },
                    {Back},
                    Outcome::Leave,
@@ -657,7 +660,7 @@ TEST_F(PopupActions, AnExitWhoseSaveCannotBeWrittenKeepsTheSaveFlagsAndTellsTheP
                    }};
     Press(aRow);
     SetAlertBackend(nullptr);
-    std::filesystem::remove(aSave);
+    aRefused.reset();
     ASSERT_EQ(anAlerts.Shown().size(), 1u);
     EXPECT_EQ(anAlerts.Shown()[0].mMessage, "Not saved");
     EXPECT_NE(
