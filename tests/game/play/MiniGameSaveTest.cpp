@@ -586,3 +586,71 @@ TEST_F(MiniGameSave, TheOtherSaveOfTheChapterIsNeitherResumedNorKeptAside) {
 }
 
 }  // namespace
+
+// Continue reads the save once and follows what it holds. The profile names the save it last
+// wrote; where its write failed after the chapter's mini-game was saved over the level save, it
+// still names the level save, and Continue resumes the mini-game all the same, the profile's
+// flags set to what is on disk. The screen Continue leads to reads what Continue read: the file
+// may be gone by then. Any other file leaves the way the profile names.
+TEST_F(MiniGameSave, ContinueFollowsTheSaveThatIsThere) {
+  AtLevel(3);
+  Show(2, 5);
+  const std::string anotherChaptersGame = mGame->saveBytes();
+  Leave();
+  AtLevel(2);
+  ASSERT_TRUE(App().mLevel->load(2, false)) << App().mLevel->getLoadError();
+  const std::string aLevelSave = App().mLevel->levelSaveBytes();
+  Show(1, 12);
+  ClickTile(TileOfPart(ChantParts()[0]));
+  ASSERT_EQ(mGame->getSelectedCount(), 1);
+  const std::string aGame = mGame->saveBytes();
+  Leave();
+  std::remove(SavePath().c_str());
+  const int aKept = KeptAside();
+  struct Case {
+    const char* mWhat;
+    std::string mFile;  // empty: no file
+    bool isProfileInMiniGame;
+    bool toMiniGame;
+    bool isResumed;  // the screen Continue leads to goes on with the save
+  };
+  const Case kCases[] = {
+      {"the chapter's mini-game where the profile names the level save", aGame, false, true, true},
+      {"the chapter's mini-game, as the profile says", aGame, true, true, true},
+      {"the chapter's level save, as the profile says", aLevelSave, false, false, true},
+      // The chapter's mini-game then starts anew over the level save.
+      {"the chapter's level save where the profile says the mini-game", aLevelSave, true, true, false},
+      {"another chapter's mini-game", anotherChaptersGame, false, false, false},
+      {"no file", "", false, false, false},
+      {"a damaged file", "not a save", false, false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mWhat);
+    Tesk::ProfileData& p = App().mProfile;
+    p.setHasSaveFile(true);
+    p.setSaveInMinigame(c.isProfileInMiniGame);
+    std::remove(SavePath().c_str());
+    if (!c.mFile.empty()) WriteSave(c.mFile);
+    MiniTest::FullBrightness();
+    mPopup->setType(Tesk::POPUP_PLAY_MENU);
+    PopupButton(2);
+    EXPECT_EQ(mPopup->m_subType, c.toMiniGame ? Tesk::POPUP_TO_SAVED_MINI_GAME : Tesk::POPUP_TO_LEVEL_INTRO);
+    EXPECT_TRUE(p.getHasSaveFile());
+    EXPECT_EQ(p.getSaveInMinigame(), c.toMiniGame);
+
+    if (c.isResumed) std::remove(SavePath().c_str());
+    if (c.toMiniGame) {
+      Show(MiniGame::k_kindSaved, 3);
+      EXPECT_EQ(mGame->getSelectedCount(), c.isResumed ? 1 : 0);
+      if (c.isResumed) {
+        EXPECT_EQ(mGame->saveBytes(), aGame);
+      }
+      Leave();
+    } else {
+      EXPECT_EQ(App().mLevel->loadlevelData(), c.isResumed);
+    }
+  }
+  // The level reader kept aside only the damaged file; another chapter's game is no save of this
+  // chapter's either.
+  EXPECT_EQ(KeptAside(), aKept + 2);
+}
