@@ -33,6 +33,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/StderrPipe.h"
 #include "support/UnprivilegedUser.h"
+#include "support/UnwritableFile.h"
 
 namespace {
 
@@ -158,6 +159,36 @@ class PlayersFilesProgram : public ProgramTest::ProgramRig {
     return aDisk.Way();
   }
 
+  // The title's box for a new player's name, "Newcomer" typed into it and its button pressed.
+  void CreatePlayer(GameApp* theApp) {
+    Tesk::PopupBox* aPopup = theApp->getTitleScreen()->getPopupWidget();
+    ASSERT_TRUE(StepUntil(theApp, [&] { return aPopup->mVisible && aPopup->m_type == Tesk::POPUP_NEW_PROFILE; }));
+    for (wchar_t c : std::wstring(L"Newcomer")) theApp->mWidgetManager->KeyChar(c);
+    Tesk::OrvoButtonWidget* aCreate = nullptr;
+    for (Tesk::OrvoButtonWidget* b : aPopup->m_buttons)
+      if (aCreate == nullptr && Shown(theApp, b) && b->mVisible && !b->mDisabled) aCreate = b;
+    Click(theApp, aCreate);
+    ASSERT_TRUE(StepUntil(theApp, [&] { return !aPopup->mVisible && !GameApp::isInFade(); }));
+    ASSERT_EQ(std::wstring(theApp->getProfileData()->getProfileName()), L"Newcomer");
+  }
+  // The first chapter of a new game played to its mini-game: its map left through the menu's
+  // exit, which saves, then the map again and every object found, the potion game started
+  // (saved as it starts), a chain brewed, and the game left.
+  void NewGameIntoItsMiniGame(GameApp* theApp) {
+    Tesk::ProfileData* aProfile = theApp->getProfileData();
+    aProfile->setHelpBox(false);
+    aProfile->startNewGame(1);
+    ASSERT_TRUE(theApp->getLevelData()->load(1, false)) << theApp->getLevelData()->getLoadError();
+    theApp->StartMap(theApp->getTitleScreen());
+    ASSERT_TRUE(StepUntil(theApp, [&] { return Shown(theApp, theApp->getMap()) && !GameApp::isInFade(); }));
+    MenuExit(theApp, theApp->getMap()->m_menuButton);
+    PopupOverMap(theApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
+    MiniGame* aGame = theApp->getMiniGame();
+    ASSERT_TRUE(StepUntil(
+        theApp, [&] { return Shown(theApp, aGame) && aGame->getGameState() == 3 && !GameApp::isInFade(); }));
+    ASSERT_EQ(aGame->getGameType(), int{MiniGame::k_kindPotion});
+  }
+
   // The player's run of theCase, in a process that has become them; theEnvironment adds to what it
   // is given. Whether it ran to its end, as the player on the X display.
   void RunAsThePlayer(TeskTest::UnprivilegedUser& thePlayer, const std::string& theCase,
@@ -244,6 +275,66 @@ TEST_F(PlayersFilesProgram, AFileThePlayerCannotReadIsToldOnceAndLeftAsItIs) {
                  {{k_dataVariable, mData}, {k_toFindVariable, std::to_string(aToFind)}});
 }
 
+// Chapter 2 saved by a first player; the player's run then cannot read the profiles, with the
+// first player's save readable and not. A new player plays into the first chapter's mini-game in
+// memory: no save, no profile is written over the first player's. Once the profiles read again,
+// Continue brings back the first player's chapter as it was saved.
+TEST_F(PlayersFilesProgram, AnUnreadableProfileFileCostsNoSave) {
+  TeskTest::UnprivilegedUser aPlayer;
+  ASSERT_EQ(aPlayer.Error(), "");
+  if (!aPlayer.IsOther()) GTEST_SKIP() << "the player's files are this user's, who owns them";
+  DataOf(aPlayer);
+  int aToFind = 0;
+  {
+    GameApp* anApp = StartGameOnChapter(2, 21);
+    aToFind = SaveAChapter(anApp);
+    EndGame(anApp);
+  }
+  for (const fs::directory_entry& anEntry : fs::recursive_directory_iterator(mData))
+    ASSERT_TRUE(aPlayer.Give(anEntry.path().string())) << anEntry.path();
+  RunAsThePlayer(aPlayer, "unreadable profile",
+                 {{k_dataVariable, mData}, {k_toFindVariable, std::to_string(aToFind)}});
+}
+
+// The profile cannot be replaced while the saves can (an immutable file, an I/O error, a disk
+// full for that one write): the chapter's mini-game is saved over the level save, the profile
+// still names the level save. Continue follows the save: the mini-game as it was left.
+TEST_F(PlayersFilesProgram, WhenTheProfileCannotBeWrittenContinueResumesTheMiniGameSavedAfterIt) {
+  GameApp* anApp = StartGameOnChapter(2, 21);
+  SaveAChapter(anApp);
+  std::string aLeft;
+  std::string anErrors;
+  {
+    TeskTest::UnwritableFile aRefused(Tesk::ProfileData::getProfilePath());
+    ASSERT_TRUE(aRefused.Holds());
+    TeskTest::StderrPipe aStderr;
+    PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
+    ASSERT_TRUE(UntilChantPlays(anApp));
+    ChooseAPart(anApp);
+    aLeft = Board(anApp->getMiniGame());
+    EndGame(anApp);
+    anErrors = aStderr.Text();
+  }
+  EXPECT_NE(anErrors.find("Your progress could not be saved in\n" + Folder()), std::string::npos) << anErrors;
+  const std::string aProfile = TeskTest::ReadFile(Tesk::ProfileData::getProfilePath());
+  ASSERT_EQ(aProfile.size(), 800u);
+  ASSERT_EQ(aProfile[8 + 81], 1) << "the profile names a save";
+  ASSERT_EQ(aProfile[8 + 82], 0) << "the profile names the level save";
+  ASSERT_TRUE(MiniGame::isSaveOf(TeskTest::ReadFile(Folder() + "/level.sav0"), 2, 1));
+
+  anApp = StartGame();
+  Click(anApp, anApp->getTitleScreen()->m_mainButtons[0]);
+  PopupButton(anApp, 2);
+  ASSERT_TRUE(UntilChantPlays(anApp));
+  EXPECT_EQ(anApp->getMiniGame()->getSelectedCount(), 1);
+  EXPECT_EQ(Board(anApp->getMiniGame()), aLeft);
+  EXPECT_TRUE(anApp->getProfileData()->getSaveInMinigame());
+  EndGame(anApp);
+  // The game left there, and the profile now names it.
+  EXPECT_EQ(TeskTest::ReadFile(Tesk::ProfileData::getProfilePath())[8 + 82], 1);
+  ExpectNothingKeptAside(Folder());
+}
+
 class PlayersFilesChild : public PlayersFilesProgram {
  protected:
   // The game played by thePlay on theFile made unreadable (mode 0): the player is told once,
@@ -317,6 +408,50 @@ TEST_F(PlayersFilesChild, PlaysTheCaseOfTheTestThatStartedIt) {
     const std::string anErrors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(anErrors.find("cannot be resumed"), std::string::npos) << anErrors;
     EXPECT_EQ(CountOf(anErrors, "alert: "), 1u) << anErrors;
+  } else if (aWhich == "unreadable profile") {
+    const int aToFind = std::atoi(std::getenv(k_toFindVariable));
+    const std::string aProfiles = Folder() + "/profile.prof", aSave = Folder() + "/level.sav0";
+    const std::map<std::string, std::string> aSaved = SavedFiles();
+    const std::string aProfilesBytes = TeskTest::ReadFile(aProfiles), aSaveBytes = TeskTest::ReadFile(aSave);
+    for (const bool isSaveReadable : {true, false}) {
+      SCOPED_TRACE(isSaveReadable ? "the first player's save readable" : "both files unreadable");
+      ASSERT_EQ(chmod(aProfiles.c_str(), 0), 0);
+      ASSERT_EQ(chmod(aSave.c_str(), isSaveReadable ? 0644 : 0), 0);
+      std::string anErrors;
+      {
+        TeskTest::StderrPipe aStderr;
+        GameApp* anApp = StartGame();
+        EXPECT_EQ(anApp->getProfileData()->getTotalProfilesLoaded(), 0);
+        CreatePlayer(anApp);
+        NewGameIntoItsMiniGame(anApp);
+        EXPECT_FALSE(anApp->canSaveProgress());
+        EndGame(anApp);
+        anErrors = aStderr.Text();
+      }
+      EXPECT_EQ(CountOf(anErrors, "alert: "), 1u) << anErrors;
+      EXPECT_EQ(CountOf(anErrors, "Your progress cannot be saved: the players' file\n" + aProfiles +
+                                      "\ncannot be read"),
+                1u)
+          << anErrors;
+      struct stat anInfo;
+      ASSERT_EQ(stat(aProfiles.c_str(), &anInfo), 0);
+      EXPECT_EQ(anInfo.st_mode & 07777, 0u);
+      ASSERT_EQ(chmod(aProfiles.c_str(), 0644), 0);
+      ASSERT_EQ(chmod(aSave.c_str(), 0644), 0);
+      EXPECT_EQ(SavedFiles(), aSaved);
+      ExpectNothingKeptAside(Folder());
+
+      // The profiles read again: the first player's chapter as it was saved.
+      GameApp* anApp = StartGame();
+      ASSERT_EQ(std::wstring(anApp->getProfileData()->getProfileName()), L"Player");
+      ContinueToMap(anApp);
+      EXPECT_EQ(anApp->getProfileData()->getLevelOn(), 2);
+      EXPECT_EQ(anApp->getLevelData()->numberOfObjectsToFind(), aToFind);
+      EndGame(anApp);
+      // As the first player saved them, for the next case.
+      ASSERT_TRUE(TeskTest::WriteFile(aProfiles, aProfilesBytes));
+      ASSERT_TRUE(TeskTest::WriteFile(aSave, aSaveBytes));
+    }
   } else if (aWhich == "unreadable files") {
     const int aToFind = std::atoi(std::getenv(k_toFindVariable));
     // The profiles cannot be read: the title asks for a name, and the player leaves.
@@ -325,12 +460,15 @@ TEST_F(PlayersFilesChild, PlaysTheCaseOfTheTestThatStartedIt) {
       EXPECT_FALSE(theApp->canSaveProgress());
     });
     // The chapter's save cannot be read: Continue goes on with new find lists, and the menu's
-    // way out saves nothing over it.
+    // way out saves nothing over it; nor does it when the player continues again and leaves, the
+    // save read a second time.
     Unreadable("level.sav0", [&](GameApp* theApp) {
-      ContinueToMap(theApp);
-      EXPECT_EQ(theApp->getLevelData()->numberOfObjectsToFind(), theApp->getLevelData()->m_maxObjects);
-      EXPECT_NE(theApp->getLevelData()->numberOfObjectsToFind(), aToFind);
-      MenuExit(theApp, theApp->getMap()->m_menuButton);
+      for (int aTime = 0; aTime < 2; ++aTime) {
+        ContinueToMap(theApp);
+        EXPECT_EQ(theApp->getLevelData()->numberOfObjectsToFind(), theApp->getLevelData()->m_maxObjects);
+        EXPECT_NE(theApp->getLevelData()->numberOfObjectsToFind(), aToFind);
+        MenuExit(theApp, theApp->getMap()->m_menuButton);
+      }
     });
     // The preferences cannot be read: the run has the defaults and keeps its own in memory.
     Unreadable("Preferences.txt", [&](GameApp* theApp) { EXPECT_NE(theApp->mMusicVolume, 0.55); });
