@@ -1,6 +1,6 @@
 // The level save: a golden file for level 1 built field by field from the layout, a level in
-// progress saved and resumed, a save killed half-way, and damaged saves that are refused
-// without touching the level or the profile's clock.
+// progress saved and resumed, a save killed half-way, damaged saves that are refused
+// without touching the level or the profile's clock, and what begins as a chapter's save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -770,6 +770,43 @@ TEST_F(LevelSaveFieldTest, TheLastChapterCountsTheRunestonesTheSaveOrTheProfileF
     std::string anError;
     ASSERT_TRUE(Level().readLevelSave(Patched(aLast, 8, U8(aSaved)), &anError)) << anError;
     EXPECT_EQ(Level().m_runestonesFound, std::max(aSaved, 2));
+  }
+}
+
+// A mini-game's save file holds its chapter's level save until the mini-game is saved there:
+// the file is taken for that, and written over, only when it begins as play writes that save
+// for that chapter; any other file is someone's damaged save and is kept aside.
+TEST_F(LevelSaveFieldTest, AFileStartsAsTheChaptersLevelSaveOnlyWithItsHeaderRunestonesAndObjectCount) {
+  for (int anId = 1; anId <= 12; ++anId)
+    ASSERT_TRUE(WriteLocationFiles(mFolder.dir(), anId, StandardLocation(anId, 2)));
+  OnChapter(1);
+  const std::string aFirst = Level().levelSaveBytes();
+  OnChapter(13);
+  const std::string aLast = Level().levelSaveBytes();
+  struct Case {
+    const char* mWhat;
+    int mLevel;
+    std::string mBytes;
+    bool mIsLevelSave;
+  };
+  const Case k_cases[] = {
+      {"chapter 1's save", 1, aFirst, true},
+      {"the last chapter's save", 13, aLast, true},
+      {"another magic", 1, Patched(aFirst, 0, U32(LevelData::k_saveMagic + 1)), false},
+      {"another version", 1, Patched(aFirst, 4, U32(LevelData::k_saveVersion + 1)), false},
+      {"runestones 1 before the last chapter", 1, Patched(aFirst, 8, U8(1)), false},
+      {"every runestone in the last chapter", 13, Patched(aLast, 8, U8(LevelData::k_numRunestones)), true},
+      {"a runestone too many in the last chapter", 13, Patched(aLast, 8, U8(LevelData::k_numRunestones + 1)),
+       false},
+      {"chapter 2's object count in chapter 1", 1, Patched(aFirst, 9, U8(k_levelMaxObjects[2])), false},
+      // The last chapter counts no objects: a file cut before the count must not read as 0.
+      {"the last chapter's save cut to 9 bytes", 13, aLast.substr(0, 9), false},
+      // Chapter 0 would count no objects and no runestones either.
+      {"the last chapter's save in chapter 0", 0, aLast, false},
+  };
+  for (const Case& c : k_cases) {
+    SCOPED_TRACE(c.mWhat);
+    EXPECT_EQ(LevelData::startsAsLevelSave(c.mBytes, c.mLevel), c.mIsLevelSave);
   }
 }
 

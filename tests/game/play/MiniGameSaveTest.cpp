@@ -1,8 +1,10 @@
 // The mini-game save on the generated asset set: both bodies at their fixed offsets, a game
 // resumed through the screen as StartMiniGameSaved shows it (a chant mid-swap with its
 // particles, a potion whose ingredients grow in again), the first headerless layout, and
-// damaged or cut files, which start a new game of the chapter's kind and say why.
+// damaged or cut files, which start a new game of the chapter's kind and say why (one that
+// cannot be read is left as it is).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -263,11 +265,14 @@ TEST_F(MiniGameSave, DamagedOrCutSavesStartANewGameOfTheChaptersKindAndSayWhy) {
   Show(2, 12);
   const std::string aPotion = mGame->saveBytes();
 
+  // How the save is there: written, gone, or where its reader cannot read it.
+  enum class File { Written, Missing, Unreadable };
   struct Damage {
     const char* what;
     int level;
     std::function<std::string()> bytes;
     const char* reason;  // a piece of the message
+    File file = File::Written;
   };
   auto Set32 = [](std::string b, size_t o, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[o + i] = static_cast<char>(v >> (8 * i));
@@ -276,7 +281,9 @@ TEST_F(MiniGameSave, DamagedOrCutSavesStartANewGameOfTheChaptersKindAndSayWhy) {
   const size_t aSelection = aChant.size() - 68 - 8;  // the count, then one tile
   const Damage aDamages[] = {
       {"empty", 2, [] { return std::string(); }, "ends inside"},
-      {"missing", 2, [] { return std::string("\x01"); }, "ends inside"},
+      {"missing", 2, [] { return std::string("\x01"); }, "there is no such file", File::Missing},
+      // A pipe with no writer, which even root cannot read as a file: still the player's save.
+      {"a pipe", 2, [&] { return aChant; }, "it is a pipe, not a regular file", File::Unreadable},
       {"chant cut in the tiles", 2, [&] { return aChant.substr(0, 500); }, "ends inside the tile x"},
       {"chant cut in the swap", 2, [&] { return aChant.substr(0, aChant.size() - 3); }, "ends inside the swap countdown"},
       {"chant with a byte too many", 2, [&] { return aChant + "x"; }, "end is followed by 1 bytes"},
@@ -314,20 +321,24 @@ TEST_F(MiniGameSave, DamagedOrCutSavesStartANewGameOfTheChaptersKindAndSayWhy) {
     App().mProfile.setHasSaveFile(true);
     App().mProfile.setSaveInMinigame(true);
     const std::string aBytes = d.bytes();
-    if (std::string(d.what) == "missing")
-      std::remove(SavePath().c_str());
-    else
-      WriteSave(aBytes);
+    std::filesystem::remove(SavePath());
+    if (d.file == File::Written) WriteSave(aBytes);
+    if (d.file == File::Unreadable) {
+      ASSERT_EQ(mkfifo(SavePath().c_str(), 0666), 0);
+    }
+    const int aKeptBefore = KeptAside();
+    ScriptedAlertBackend anAlerts;
+    SetAlertBackend(&anAlerts);
     testing::internal::CaptureStderr();
     Resume();
     const std::string aLog = testing::internal::GetCapturedStderr();
-    EXPECT_NE(aLog.find("cannot be resumed"), std::string::npos) << aLog;
-    if (std::string(d.what) != "missing") {
-      EXPECT_NE(aLog.find(d.reason), std::string::npos) << aLog;
-    }
+    SetAlertBackend(nullptr);
+    const char* anOutcome = d.file == File::Unreadable ? "it is left as it is" : "cannot be resumed";
+    EXPECT_NE(aLog.find(anOutcome), std::string::npos) << aLog;
+    EXPECT_NE(aLog.find(d.reason), std::string::npos) << aLog;
     EXPECT_NE(aLog.find(d.level == 2 ? "chant game starts anew" : "potion game starts anew"), std::string::npos) << aLog;
     const std::string aKeptAs = "it is kept as " + SavePath() + ".corrupt";
-    if (std::string(d.what) == "missing") {
+    if (d.file != File::Written) {
       EXPECT_EQ(aLog.find(aKeptAs), std::string::npos) << aLog;
     } else {
       // The next free number: no file kept before is written over.
@@ -340,15 +351,32 @@ TEST_F(MiniGameSave, DamagedOrCutSavesStartANewGameOfTheChaptersKindAndSayWhy) {
     }
     EXPECT_EQ(mGame->getGameType(), d.level == 2 ? 1 : 2);
     EXPECT_EQ(mGame->m_state, 3);
-    // The new game is the save now.
-    EXPECT_EQ(SavedFile(), mGame->saveBytes());
-    EXPECT_TRUE(App().mProfile.getSaveInMinigame());
     if (d.level == 2) {
       EXPECT_EQ(mGame->getSelectedCount(), 0);
       EXPECT_EQ(static_cast<int>(ChantParts().size()), mGame->getNumberOfWordPartsToFind());
     } else {
       EXPECT_EQ(mGame->m_target, 85);
     }
+    // Either the new game is the save now, or the save that could not be read is still there
+    // and the player is told that nothing is written over it.
+    EXPECT_TRUE(App().mProfile.getHasSaveFile());
+    EXPECT_TRUE(App().mProfile.getSaveInMinigame());
+    if (d.file != File::Unreadable) {
+      EXPECT_EQ(SavedFile(), mGame->saveBytes());
+      continue;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(SavePath()));
+    EXPECT_EQ(KeptAside(), aKeptBefore);
+    ASSERT_EQ(anAlerts.Shown().size(), 1u);
+    EXPECT_NE(anAlerts.Shown()[0].mExplanation.find(SavePath()), std::string::npos)
+        << anAlerts.Shown()[0].mExplanation;
+    // Readable again, it is the player's game.
+    std::filesystem::remove(SavePath());
+    WriteSave(aBytes);
+    Resume();
+    EXPECT_EQ(mGame->getSelectedCount(), 1);
+    EXPECT_EQ(mGame->saveBytes(), aBytes);
+    EXPECT_EQ(SavedFile(), aBytes);
   }
 }
 
