@@ -939,6 +939,84 @@ TEST_F(DemoFileTest, FastForwardReplaysACommandDueWhereItStarts) {
   EXPECT_EQ(aKeys, (Calls{"0:KeyDown(65)", "5:KeyUp(65)"}));
 }
 
+// The recording is written to a new file of its own and moved over the demo, never into what
+// stands at a temporary name: a FIFO there would take it and be moved over the demo, a link lead
+// it into another file. Both the name the writer once used and its own name with the process's
+// number are tried; the run keeps its recording, reports it, and what stood there is left alone
+// (at the writer's own name it is removed, a link and not its target).
+TEST_F(DemoFileTest, ARecordingIsKeptWhateverStandsAtATemporaryName) {
+  namespace fs = std::filesystem;
+  const std::string anElsewhere = mFolder + "/elsewhere.txt";
+  const std::string aFixedName = mDemoFile + ".tmp";
+  const std::string aWritersName = mDemoFile + ".tmp" + std::to_string(getpid());
+  enum class Kind { kFifo, kLink };
+  struct Case {
+    const char* name;
+    Kind atFixedName;
+    Kind atWritersName;
+  };
+  const Case kCases[] = {
+      {"a FIFO at the fixed name, a link at the writer's", Kind::kFifo, Kind::kLink},
+      {"a link at the fixed name, a FIFO at the writer's", Kind::kLink, Kind::kFifo},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& aName : {mDemoFile, aFixedName, aWritersName}) fs::remove(aName);
+    ASSERT_TRUE(TeskTest::WriteFile(anElsewhere, "elsewhere"));
+    auto aPlant = [&](Kind theKind, const std::string& theName) {
+      return theKind == Kind::kFifo ? mkfifo(theName.c_str(), 0600)
+                                    : symlink(anElsewhere.c_str(), theName.c_str());
+    };
+    ASSERT_EQ(aPlant(c.atFixedName, aFixedName), 0);
+    ASSERT_EQ(aPlant(c.atWritersName, aWritersName), 0);
+
+    std::string aRecorded;
+    {
+      DemoTestApp anApp;
+      PrepareRecording(anApp);
+      anApp.mUpdateCount = 5;
+      DemoRecorder(&anApp).Send(WM_KEYDOWN, 27, 0);
+      anApp.mUpdateCount = 20;
+      DemoRecorder(&anApp).Send(WM_CLOSE, 0, 0);
+      testing::internal::CaptureStderr();
+      std::future<void> aWrite = std::async(std::launch::async, [&anApp] { anApp.WriteDemoBuffer(); });
+      if (aWrite.wait_until(TeskTest::WaitDeadline()) != std::future_status::ready) {
+        ADD_FAILURE() << "the writer waits on a FIFO";
+        // A reader lets a writer that waits for one go on; it stays until the writer is done.
+        const int aReader =
+            open((c.atFixedName == Kind::kFifo ? aFixedName : aWritersName).c_str(), O_RDONLY | O_NONBLOCK);
+        aWrite.wait();
+        close(aReader);
+      }
+      aRecorded = testing::internal::GetCapturedStderr();
+      anApp.mRecordingDemoBuffer = false;
+    }
+    EXPECT_NE(aRecorded.find("demo: recorded " + mDemoFile + ": 20 updates, 2 commands\n"), std::string::npos)
+        << aRecorded;
+    // Looked at without opening: a FIFO moved over the demo would hold a reader.
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(mDemoFile)));
+    EXPECT_EQ(c.atFixedName == Kind::kFifo, fs::is_fifo(fs::symlink_status(aFixedName)));
+    EXPECT_EQ(c.atFixedName == Kind::kLink, fs::is_symlink(fs::symlink_status(aFixedName)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(aWritersName)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(anElsewhere)));
+    EXPECT_EQ(TeskTest::ReadFile(anElsewhere), "elsewhere");
+
+    testing::internal::CaptureStderr();
+    {
+      DemoTestApp aPlayer;
+      PreparePlayback(aPlayer);
+      std::string anError;
+      EXPECT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
+      for (int aTick = 0; aTick < 200 && !aPlayer.mShutdown && anError.empty(); ++aTick) {
+        aPlayer.mUpdateCount = aTick;
+        aPlayer.ProcessDemo();
+      }
+      EXPECT_EQ(aPlayer.mCalls, (Calls{"5:KeyDown(27)", "20:Shutdown"}));
+    }
+    TeskTest::ExpectPlayedToItsEnd(aRecorded, testing::internal::GetCapturedStderr(), mDemoFile);
+  }
+}
+
 TEST_F(DemoFileTest, BadFilesAreRefused) {
   const std::string kHeader = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0});
   const std::string kVersion = Bytes({0x03, 0x00}) + "1.0";
