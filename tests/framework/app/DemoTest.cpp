@@ -795,22 +795,27 @@ TEST_F(DemoFileTest, ALeftReplayEndsTheFastForwardItsSilenceAndItsSpeed) {
   EXPECT_EQ(aSound, (Calls{"0:Mute", "5:Unmute"}));
 }
 
-// A recording that minimised its window and never restored it, handed to the player when its
-// replay leaves it or its commands end: the player's window is taken as it really is. Shown, the
-// run wakes (its sound back, its focus, its updates at their full rate) and the widgets have the
-// player's pointer where it is; really minimised, it stays asleep until the window is shown.
+// A recording that minimised its window and never restored it, or deactivated it, handed to the
+// player when its replay leaves it or its commands end: the player's window is taken as it really
+// is. Shown and active, the run wakes (its sound back, its focus, its updates at their full rate)
+// and the widgets have the player's pointer where it is; really minimised, it stays asleep until
+// the window is shown; really inactive, it runs on without the focus, its sound off.
 TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecordingLeftIt) {
   struct Case {
     const char* name;
     bool isLeaving;  // a command the run never makes; otherwise the commands end
+    int recorded;    // what the recording did to its window at update 2
     bool isReallyMinimized;
+    bool isReallyActive;
     bool isPointerIn;
   };
   const Case kCases[] = {
-      {"left the recording", true, false, true},
-      {"its commands ended", false, false, true},
-      {"its commands ended, the pointer beside the window", false, false, false},
-      {"its commands ended, the window really minimised", false, true, true},
+      {"left the recording", true, DEMO_SIZE, false, true, true},
+      {"its commands ended", false, DEMO_SIZE, false, true, true},
+      {"its commands ended, the pointer beside the window", false, DEMO_SIZE, false, true, false},
+      {"its commands ended, the window really minimised", false, DEMO_SIZE, true, true, true},
+      {"its commands ended after deactivating the window", false, DEMO_ACTIVATE_APP, false, true, true},
+      {"its commands ended, the window really inactive", false, DEMO_SIZE, false, false, true},
   };
   Scripted();
   for (const Case& c : kCases) {
@@ -826,11 +831,15 @@ TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecording
     aPlayer.mPlayingDemoBuffer = true;
     aPlayer.mDemoLength = 5;
     Buffer& aBuffer = aPlayer.mDemoBuffer;
-    // Minimised at update 2; at 5 a preference write the replay never makes, or the last filler.
+    // Minimised or deactivated at update 2; at 5 a preference write the replay never makes, or the
+    // last filler.
     aBuffer.WriteNumBits(2, 4);
     aBuffer.WriteNumBits(0, 1);
-    aBuffer.WriteNumBits(DEMO_SIZE, 5);
-    aBuffer.WriteBoolean(true);
+    aBuffer.WriteNumBits(c.recorded, 5);
+    if (c.recorded == DEMO_SIZE)
+      aBuffer.WriteBoolean(true);
+    else
+      aBuffer.WriteNumBits(0, 1);
     aBuffer.WriteNumBits(3, 4);
     aBuffer.WriteNumBits(0, 1);
     aBuffer.WriteNumBits(c.isLeaving ? int{DEMO_REGISTRY_WRITE} : int{DEMO_IDLE}, 5);
@@ -843,6 +852,7 @@ TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecording
         CollapseWindow(aPlayer.mWindow, true);
         aWindowSystem.Send(WM_SIZE, SIZE_MINIMIZED, 0);
       }
+      if (aTick == 3 && !c.isReallyActive) aWindowSystem.Send(WM_ACTIVATEAPP, 0, 0);
       aPlayer.ProcessDemo();
     }
     // The loop's next look at the window's messages, where the window is taken as it is.
@@ -850,13 +860,16 @@ TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecording
     ASSERT_FALSE(aPlayer.mPlayingDemoBuffer);
     EXPECT_EQ(aPlayer.mDemoReplayLeft, c.isLeaving);
     EXPECT_EQ(aPlayer.mMinimized, c.isReallyMinimized);
-    EXPECT_EQ(aPlayer.mHasFocus, !c.isReallyMinimized);
+    EXPECT_EQ(aPlayer.mActive, c.isReallyActive);
+    const bool hasFocus = c.isReallyActive && !c.isReallyMinimized;
+    EXPECT_EQ(aPlayer.mHasFocus, hasFocus);
     // A collapsed window is under no pointer.
     EXPECT_EQ(aPlayer.mMouseIn, c.isPointerIn && !c.isReallyMinimized);
     int aMuted = 0;
     for (const std::string& aCall : aPlayer.mCalls) aMuted += aCall == "2:Mute" || aCall == "5:Mute";
     for (const std::string& aCall : aPlayer.mCalls) aMuted -= aCall == "5:Unmute";
-    EXPECT_EQ(aMuted, c.isReallyMinimized ? 2 : 0) << "the sound";
+    // Off once for a window without the focus, and once more for a minimised one.
+    EXPECT_EQ(aMuted, (hasFocus ? 0 : 1) + (c.isReallyMinimized ? 1 : 0)) << "the sound";
     const bool isMovedThere = std::find(aPlayer.mCalls.begin(), aPlayer.mCalls.end(),
                                         "5:MouseMove(200,170)") != aPlayer.mCalls.end();
     EXPECT_EQ(isMovedThere, c.isPointerIn && !c.isReallyMinimized);
