@@ -1088,7 +1088,7 @@ TEST_F(DemoFileTest, BadFilesAreRefused) {
 
 // Only a regular file of a size a recording reaches is read, and what is not is refused at once,
 // named: a pipe with no writer would hold the start for ever, a device be read without end, and
-// a huge file for minutes.
+// a huge file for minutes. A file of 64 MiB exactly is still read.
 TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
   const std::string kHeader = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x03, 0x00}) +
                               "1.0" + Bytes({0x04, 0, 0, 0, 0, 0, 0, 0, 0x05, 0, 0, 0, 0xC5, 0x00});
@@ -1103,9 +1103,29 @@ TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
   const std::string aJustOver = mFolder + "/just-over.dmo";
   ASSERT_TRUE(TeskTest::WriteFile(aJustOver, kHeader));
   ASSERT_EQ(truncate(aJustOver.c_str(), (off_t{64} << 20) + 1), 0);
+  // A whole demo of 64 MiB: its marker block (no markers) the hole, the length and stream after it.
+  const std::string aLimit = mFolder + "/limit.dmo";
+  const off_t kLimit = off_t{64} << 20;
+  const std::string kBeforeBlock =
+      Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x03, 0x00}) + "1.0";
+  const std::string kAfterBlock = Bytes({0x05, 0, 0, 0, 0xC5, 0x00});
+  const uint32_t aBlock = static_cast<uint32_t>(kLimit - kBeforeBlock.size() - 4 - kAfterBlock.size());
+  const int kByteShifts[] = {0, 8, 16, 24};
+  std::string aHead = kBeforeBlock;
+  for (int aShift : kByteShifts) aHead += static_cast<char>((aBlock >> aShift) & 0xFF);
+  ASSERT_TRUE(TeskTest::WriteFile(aLimit, aHead + Bytes({0, 0, 0, 0})));
+  {
+    const int aFile = open(aLimit.c_str(), O_WRONLY);
+    ASSERT_GE(aFile, 0);
+    const off_t anAt = kLimit - static_cast<off_t>(kAfterBlock.size());
+    const bool isWritten = pwrite(aFile, kAfterBlock.data(), kAfterBlock.size(), anAt) ==
+                           static_cast<ssize_t>(kAfterBlock.size());
+    close(aFile);
+    ASSERT_TRUE(isWritten);
+  }
   struct Case {
     std::string file;
-    const char* why;
+    const char* why;  // null: read
   };
   const Case kCases[] = {
       {aPipe, "it is a pipe, not a regular file"},
@@ -1113,6 +1133,7 @@ TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
       {aFolder, "it is a folder, not a regular file"},
       {aHuge, "it is larger than 64 MiB, which no recording reaches"},
       {aJustOver, "it is larger than 64 MiB, which no recording reaches"},
+      {aLimit, nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
@@ -1126,9 +1147,14 @@ TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
       // A writer lets a reader that waits for one go on.
       if (c.file == aPipe) close(open(aPipe.c_str(), O_WRONLY | O_NONBLOCK));
     }
-    EXPECT_FALSE(aRead.get());
-    EXPECT_EQ(anError, "Invalid demo file: " + c.file + ": " + c.why);
-    EXPECT_EQ(aPlayer.mDemoBuffer.GetDataLen(), 0);
+    EXPECT_EQ(aRead.get(), c.why == nullptr);
+    if (c.why != nullptr) {
+      EXPECT_EQ(anError, "Invalid demo file: " + c.file + ": " + c.why);
+      EXPECT_EQ(aPlayer.mDemoBuffer.GetDataLen(), 0);
+    } else {
+      EXPECT_EQ(anError, "");
+      EXPECT_EQ(aPlayer.mDemoLength, 5);
+    }
   }
 }
 
