@@ -64,6 +64,45 @@ TEST(PreferencesFile, MissingFileIsEmptyAndWritesReplaceWhole) {
   EXPECT_FALSE(PreferencesFile::WriteAtomically(aDir + "/made/here/p.txt/x", "three"));
 }
 
+// A store takes a few kilobytes; the reader takes a file up to 1 MiB and refuses a larger one
+// unread, whole as it is, however well it would read.
+TEST(PreferencesFile, AStoreIsReadUpToItsSizeLimitAndALargerFileIsRefused) {
+  const std::string aDir = TeskTest::MakeTempDir("prefssize");
+  const size_t kLimit = size_t{1} << 20;
+  struct Case {
+    const char* name;
+    size_t size;
+    bool isRead;
+  };
+  const Case kCases[] = {
+      {"exactly the limit", kLimit, true},
+      {"one byte over", kLimit + 1, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // A value, then a comment that fills the file to its size.
+    const std::string aHead = "# Tesk preferences 2\nk\tv\t0102\n#";
+    const std::string anEnd = "\n# end\n";
+    const std::string aText = aHead + std::string(c.size - aHead.size() - anEnd.size(), 'x') + anEnd;
+    const std::string aPath = aDir + "/" + std::to_string(c.size) + ".txt";
+    ASSERT_TRUE(TeskTest::WriteFile(aPath, aText));
+    PreferencesFile::Store aStore;
+    aStore["old"]["value"] = {9};
+    std::string anError;
+    bool isUnreadable = true;
+    EXPECT_EQ(PreferencesFile::Read(aPath, &aStore, &anError, &isUnreadable), c.isRead);
+    EXPECT_FALSE(isUnreadable);
+    if (c.isRead) {
+      EXPECT_EQ(anError, "");
+      EXPECT_EQ(aStore, (PreferencesFile::Store{{"k", {{"v", {1, 2}}}}}));
+    } else {
+      EXPECT_EQ(anError, "larger than 1048576 bytes, more than any store written here");
+      EXPECT_TRUE(aStore.empty());
+    }
+    EXPECT_EQ(TeskTest::ReadFile(aPath), aText);
+  }
+}
+
 TEST(PreferencesFile, AFileCutShortIsReportedAndKeepsOnlyItsWholeLines) {
   PreferencesFile::Store aStore;
   aStore["SOFTWARE\\A"]["Name"] = {0x41, 0x42, 0x43, 0x44};
