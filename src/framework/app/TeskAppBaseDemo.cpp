@@ -530,18 +530,11 @@ void TeskAppBase::WriteDemoBuffer() {
     std::fprintf(stderr, "demo: no per-user data folder; the demo %s is not saved\n", mDemoFileName.c_str());
     return;
   }
-  // Written beside the old file and moved over it, so a failed write keeps the last demo.
-  const std::string aTempName = mDemoFileName + ".tmp";
-  FILE* aStream = std::fopen(aTempName.c_str(), "w+b");
-  bool isSaved = false;
-  if (aStream != nullptr) {
-    const size_t aLength = static_cast<size_t>(aFile.GetDataLen());
-    const bool isWritten = std::fwrite(aFile.GetDataPtr(), 1, aLength, aStream) == aLength;
-    const bool isClosed = std::fclose(aStream) == 0;
-    isSaved = isWritten && isClosed && std::rename(aTempName.c_str(), mDemoFileName.c_str()) == 0;
-    if (!isSaved) std::remove(aTempName.c_str());
-  }
-  if (isSaved) {
+  // Written as the players' files are, to a new file of its own moved over the old one: a failed
+  // write keeps the last demo, and nothing that stood at a temporary name takes the recording.
+  const std::string aBytes(reinterpret_cast<const char*>(aFile.GetDataPtr()),
+                           static_cast<size_t>(aFile.GetDataLen()));
+  if (PreferencesFile::WriteAtomically(mDemoFileName, aBytes)) {
     std::fprintf(stderr, "demo: recorded %s: %d updates, %d commands\n", mDemoFileName.c_str(), mUpdateCount,
                  mDemoCommandCount);
   } else {

@@ -167,6 +167,18 @@ bool LinkNew(const std::string& thePath, const std::string& theAside, bool* isTa
   return isLinked;
 }
 
+// The writers' temporary file, new at theTemp and open for writing. What stands at the name
+// already (a file left by a dead process of the same number, a FIFO that would hold the writer, a
+// link that would lead the bytes into another file) is never opened: the entry goes, a link and
+// not what it names, and the name is made once more. -1 when no new file can be made there.
+int CreateTemporaryFile(const std::string& theTemp) {
+  const int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  int aFile = open(theTemp.c_str(), kFlags, 0666);
+  if (aFile < 0 && errno == EEXIST && unlink(theTemp.c_str()) == 0)
+    aFile = open(theTemp.c_str(), kFlags, 0666);
+  return aFile;
+}
+
 // Why something that is not a plain file cannot be read as one.
 const char* KindOfFile(mode_t theMode) {
   if (S_ISDIR(theMode)) return "it is a folder, not a regular file";
@@ -324,7 +336,7 @@ bool PreferencesFile::WriteAtomically(const std::string& thePath, const std::str
   }
   if (IsFirstWriteTo(thePath)) RemoveDeadWritersFiles(thePath);
   const std::string aTemp = thePath + ".tmp" + std::to_string(getpid());
-  const int aFile = open(aTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int aFile = CreateTemporaryFile(aTemp);
   if (aFile < 0) return false;
   size_t aDone = 0;
   bool anOk = true;
@@ -358,9 +370,10 @@ bool PreferencesFile::WriteAtomically(const std::string& thePath, const std::str
 }
 
 bool PreferencesFile::CanWriteBeside(const std::string& thePath) {
-  // The writer's own name: a probe left by a process killed here is swept as a dead writer's.
+  // The writer's own name, made as the writer makes it: a probe left by a process killed here is
+  // swept as a dead writer's.
   const std::string aTemp = thePath + ".tmp" + std::to_string(getpid());
-  const int aFile = open(aTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int aFile = CreateTemporaryFile(aTemp);
   if (aFile < 0) return false;
   close(aFile);
   unlink(aTemp.c_str());

@@ -32,8 +32,9 @@ class PreferencesFile {
   // read.
   static bool Read(const std::string& thePath, Store* theStore, std::string* theError,
                    bool* isUnreadable = nullptr);
-  // Writes a temporary file beside thePath, flushes it to disk and renames it
-  // over thePath, so a crash leaves either the old or the new file whole.
+  // Writes a new temporary file beside thePath, flushes it to disk and renames it
+  // over thePath, so a crash leaves either the old or the new file whole. Whatever
+  // stood at the temporary file's name is removed, never written into.
   // Creates the folder when missing. False (and thePath untouched) on failure.
   static bool WriteAtomically(const std::string& thePath, const std::string& theBytes);
   // Whether a writer of thePath could work: its temporary file is made beside thePath and

@@ -795,22 +795,27 @@ TEST_F(DemoFileTest, ALeftReplayEndsTheFastForwardItsSilenceAndItsSpeed) {
   EXPECT_EQ(aSound, (Calls{"0:Mute", "5:Unmute"}));
 }
 
-// A recording that minimised its window and never restored it, handed to the player when its
-// replay leaves it or its commands end: the player's window is taken as it really is. Shown, the
-// run wakes (its sound back, its focus, its updates at their full rate) and the widgets have the
-// player's pointer where it is; really minimised, it stays asleep until the window is shown.
+// A recording that minimised its window and never restored it, or deactivated it, handed to the
+// player when its replay leaves it or its commands end: the player's window is taken as it really
+// is. Shown and active, the run wakes (its sound back, its focus, its updates at their full rate)
+// and the widgets have the player's pointer where it is; really minimised, it stays asleep until
+// the window is shown; really inactive, it runs on without the focus, its sound off.
 TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecordingLeftIt) {
   struct Case {
     const char* name;
     bool isLeaving;  // a command the run never makes; otherwise the commands end
+    int recorded;    // what the recording did to its window at update 2
     bool isReallyMinimized;
+    bool isReallyActive;
     bool isPointerIn;
   };
   const Case kCases[] = {
-      {"left the recording", true, false, true},
-      {"its commands ended", false, false, true},
-      {"its commands ended, the pointer beside the window", false, false, false},
-      {"its commands ended, the window really minimised", false, true, true},
+      {"left the recording", true, DEMO_SIZE, false, true, true},
+      {"its commands ended", false, DEMO_SIZE, false, true, true},
+      {"its commands ended, the pointer beside the window", false, DEMO_SIZE, false, true, false},
+      {"its commands ended, the window really minimised", false, DEMO_SIZE, true, true, true},
+      {"its commands ended after deactivating the window", false, DEMO_ACTIVATE_APP, false, true, true},
+      {"its commands ended, the window really inactive", false, DEMO_SIZE, false, false, true},
   };
   Scripted();
   for (const Case& c : kCases) {
@@ -826,11 +831,15 @@ TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecording
     aPlayer.mPlayingDemoBuffer = true;
     aPlayer.mDemoLength = 5;
     Buffer& aBuffer = aPlayer.mDemoBuffer;
-    // Minimised at update 2; at 5 a preference write the replay never makes, or the last filler.
+    // Minimised or deactivated at update 2; at 5 a preference write the replay never makes, or the
+    // last filler.
     aBuffer.WriteNumBits(2, 4);
     aBuffer.WriteNumBits(0, 1);
-    aBuffer.WriteNumBits(DEMO_SIZE, 5);
-    aBuffer.WriteBoolean(true);
+    aBuffer.WriteNumBits(c.recorded, 5);
+    if (c.recorded == DEMO_SIZE)
+      aBuffer.WriteBoolean(true);
+    else
+      aBuffer.WriteNumBits(0, 1);
     aBuffer.WriteNumBits(3, 4);
     aBuffer.WriteNumBits(0, 1);
     aBuffer.WriteNumBits(c.isLeaving ? int{DEMO_REGISTRY_WRITE} : int{DEMO_IDLE}, 5);
@@ -843,6 +852,7 @@ TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecording
         CollapseWindow(aPlayer.mWindow, true);
         aWindowSystem.Send(WM_SIZE, SIZE_MINIMIZED, 0);
       }
+      if (aTick == 3 && !c.isReallyActive) aWindowSystem.Send(WM_ACTIVATEAPP, 0, 0);
       aPlayer.ProcessDemo();
     }
     // The loop's next look at the window's messages, where the window is taken as it is.
@@ -850,13 +860,16 @@ TEST_F(DemoFileTest, AReplayHandsThePlayerTheWindowAsItReallyIsNotAsItsRecording
     ASSERT_FALSE(aPlayer.mPlayingDemoBuffer);
     EXPECT_EQ(aPlayer.mDemoReplayLeft, c.isLeaving);
     EXPECT_EQ(aPlayer.mMinimized, c.isReallyMinimized);
-    EXPECT_EQ(aPlayer.mHasFocus, !c.isReallyMinimized);
+    EXPECT_EQ(aPlayer.mActive, c.isReallyActive);
+    const bool hasFocus = c.isReallyActive && !c.isReallyMinimized;
+    EXPECT_EQ(aPlayer.mHasFocus, hasFocus);
     // A collapsed window is under no pointer.
     EXPECT_EQ(aPlayer.mMouseIn, c.isPointerIn && !c.isReallyMinimized);
     int aMuted = 0;
     for (const std::string& aCall : aPlayer.mCalls) aMuted += aCall == "2:Mute" || aCall == "5:Mute";
     for (const std::string& aCall : aPlayer.mCalls) aMuted -= aCall == "5:Unmute";
-    EXPECT_EQ(aMuted, c.isReallyMinimized ? 2 : 0) << "the sound";
+    // Off once for a window without the focus, and once more for a minimised one.
+    EXPECT_EQ(aMuted, (hasFocus ? 0 : 1) + (c.isReallyMinimized ? 1 : 0)) << "the sound";
     const bool isMovedThere = std::find(aPlayer.mCalls.begin(), aPlayer.mCalls.end(),
                                         "5:MouseMove(200,170)") != aPlayer.mCalls.end();
     EXPECT_EQ(isMovedThere, c.isPointerIn && !c.isReallyMinimized);
@@ -939,6 +952,84 @@ TEST_F(DemoFileTest, FastForwardReplaysACommandDueWhereItStarts) {
   EXPECT_EQ(aKeys, (Calls{"0:KeyDown(65)", "5:KeyUp(65)"}));
 }
 
+// The recording is written to a new file of its own and moved over the demo, never into what
+// stands at a temporary name: a FIFO there would take it and be moved over the demo, a link lead
+// it into another file. Both the name the writer once used and its own name with the process's
+// number are tried; the run keeps its recording, reports it, and what stood there is left alone
+// (at the writer's own name it is removed, a link and not its target).
+TEST_F(DemoFileTest, ARecordingIsKeptWhateverStandsAtATemporaryName) {
+  namespace fs = std::filesystem;
+  const std::string anElsewhere = mFolder + "/elsewhere.txt";
+  const std::string aFixedName = mDemoFile + ".tmp";
+  const std::string aWritersName = mDemoFile + ".tmp" + std::to_string(getpid());
+  enum class Kind { kFifo, kLink };
+  struct Case {
+    const char* name;
+    Kind atFixedName;
+    Kind atWritersName;
+  };
+  const Case kCases[] = {
+      {"a FIFO at the fixed name, a link at the writer's", Kind::kFifo, Kind::kLink},
+      {"a link at the fixed name, a FIFO at the writer's", Kind::kLink, Kind::kFifo},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& aName : {mDemoFile, aFixedName, aWritersName}) fs::remove(aName);
+    ASSERT_TRUE(TeskTest::WriteFile(anElsewhere, "elsewhere"));
+    auto aPlant = [&](Kind theKind, const std::string& theName) {
+      return theKind == Kind::kFifo ? mkfifo(theName.c_str(), 0600)
+                                    : symlink(anElsewhere.c_str(), theName.c_str());
+    };
+    ASSERT_EQ(aPlant(c.atFixedName, aFixedName), 0);
+    ASSERT_EQ(aPlant(c.atWritersName, aWritersName), 0);
+
+    std::string aRecorded;
+    {
+      DemoTestApp anApp;
+      PrepareRecording(anApp);
+      anApp.mUpdateCount = 5;
+      DemoRecorder(&anApp).Send(WM_KEYDOWN, 27, 0);
+      anApp.mUpdateCount = 20;
+      DemoRecorder(&anApp).Send(WM_CLOSE, 0, 0);
+      testing::internal::CaptureStderr();
+      std::future<void> aWrite = std::async(std::launch::async, [&anApp] { anApp.WriteDemoBuffer(); });
+      if (aWrite.wait_until(TeskTest::WaitDeadline()) != std::future_status::ready) {
+        ADD_FAILURE() << "the writer waits on a FIFO";
+        // A reader lets a writer that waits for one go on; it stays until the writer is done.
+        const int aReader =
+            open((c.atFixedName == Kind::kFifo ? aFixedName : aWritersName).c_str(), O_RDONLY | O_NONBLOCK);
+        aWrite.wait();
+        close(aReader);
+      }
+      aRecorded = testing::internal::GetCapturedStderr();
+      anApp.mRecordingDemoBuffer = false;
+    }
+    EXPECT_NE(aRecorded.find("demo: recorded " + mDemoFile + ": 20 updates, 2 commands\n"), std::string::npos)
+        << aRecorded;
+    // Looked at without opening: a FIFO moved over the demo would hold a reader.
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(mDemoFile)));
+    EXPECT_EQ(c.atFixedName == Kind::kFifo, fs::is_fifo(fs::symlink_status(aFixedName)));
+    EXPECT_EQ(c.atFixedName == Kind::kLink, fs::is_symlink(fs::symlink_status(aFixedName)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(aWritersName)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(anElsewhere)));
+    EXPECT_EQ(TeskTest::ReadFile(anElsewhere), "elsewhere");
+
+    testing::internal::CaptureStderr();
+    {
+      DemoTestApp aPlayer;
+      PreparePlayback(aPlayer);
+      std::string anError;
+      EXPECT_TRUE(aPlayer.ReadDemoBuffer(anError)) << anError;
+      for (int aTick = 0; aTick < 200 && !aPlayer.mShutdown && anError.empty(); ++aTick) {
+        aPlayer.mUpdateCount = aTick;
+        aPlayer.ProcessDemo();
+      }
+      EXPECT_EQ(aPlayer.mCalls, (Calls{"5:KeyDown(27)", "20:Shutdown"}));
+    }
+    TeskTest::ExpectPlayedToItsEnd(aRecorded, testing::internal::GetCapturedStderr(), mDemoFile);
+  }
+}
+
 TEST_F(DemoFileTest, BadFilesAreRefused) {
   const std::string kHeader = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0});
   const std::string kVersion = Bytes({0x03, 0x00}) + "1.0";
@@ -997,7 +1088,7 @@ TEST_F(DemoFileTest, BadFilesAreRefused) {
 
 // Only a regular file of a size a recording reaches is read, and what is not is refused at once,
 // named: a pipe with no writer would hold the start for ever, a device be read without end, and
-// a huge file for minutes.
+// a huge file for minutes. A file of 64 MiB exactly is still read.
 TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
   const std::string kHeader = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x03, 0x00}) +
                               "1.0" + Bytes({0x04, 0, 0, 0, 0, 0, 0, 0, 0x05, 0, 0, 0, 0xC5, 0x00});
@@ -1012,9 +1103,29 @@ TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
   const std::string aJustOver = mFolder + "/just-over.dmo";
   ASSERT_TRUE(TeskTest::WriteFile(aJustOver, kHeader));
   ASSERT_EQ(truncate(aJustOver.c_str(), (off_t{64} << 20) + 1), 0);
+  // A whole demo of 64 MiB: its marker block (no markers) the hole, the length and stream after it.
+  const std::string aLimit = mFolder + "/limit.dmo";
+  const off_t kLimit = off_t{64} << 20;
+  const std::string kBeforeBlock =
+      Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x03, 0x00}) + "1.0";
+  const std::string kAfterBlock = Bytes({0x05, 0, 0, 0, 0xC5, 0x00});
+  const uint32_t aBlock = static_cast<uint32_t>(kLimit - kBeforeBlock.size() - 4 - kAfterBlock.size());
+  const int kByteShifts[] = {0, 8, 16, 24};
+  std::string aHead = kBeforeBlock;
+  for (int aShift : kByteShifts) aHead += static_cast<char>((aBlock >> aShift) & 0xFF);
+  ASSERT_TRUE(TeskTest::WriteFile(aLimit, aHead + Bytes({0, 0, 0, 0})));
+  {
+    const int aFile = open(aLimit.c_str(), O_WRONLY);
+    ASSERT_GE(aFile, 0);
+    const off_t anAt = kLimit - static_cast<off_t>(kAfterBlock.size());
+    const bool isWritten = pwrite(aFile, kAfterBlock.data(), kAfterBlock.size(), anAt) ==
+                           static_cast<ssize_t>(kAfterBlock.size());
+    close(aFile);
+    ASSERT_TRUE(isWritten);
+  }
   struct Case {
     std::string file;
-    const char* why;
+    const char* why;  // null: read
   };
   const Case kCases[] = {
       {aPipe, "it is a pipe, not a regular file"},
@@ -1022,6 +1133,7 @@ TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
       {aFolder, "it is a folder, not a regular file"},
       {aHuge, "it is larger than 64 MiB, which no recording reaches"},
       {aJustOver, "it is larger than 64 MiB, which no recording reaches"},
+      {aLimit, nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
@@ -1035,9 +1147,14 @@ TEST_F(DemoFileTest, WhatNoRecordingWritesIsRefusedAtOnceNamingTheFile) {
       // A writer lets a reader that waits for one go on.
       if (c.file == aPipe) close(open(aPipe.c_str(), O_WRONLY | O_NONBLOCK));
     }
-    EXPECT_FALSE(aRead.get());
-    EXPECT_EQ(anError, "Invalid demo file: " + c.file + ": " + c.why);
-    EXPECT_EQ(aPlayer.mDemoBuffer.GetDataLen(), 0);
+    EXPECT_EQ(aRead.get(), c.why == nullptr);
+    if (c.why != nullptr) {
+      EXPECT_EQ(anError, "Invalid demo file: " + c.file + ": " + c.why);
+      EXPECT_EQ(aPlayer.mDemoBuffer.GetDataLen(), 0);
+    } else {
+      EXPECT_EQ(anError, "");
+      EXPECT_EQ(aPlayer.mDemoLength, 5);
+    }
   }
 }
 
