@@ -206,6 +206,24 @@ class PlayersFilesProgram : public ProgramTest::ProgramRig {
               "played as uid " + std::to_string(thePlayer.Uid()) + " on x11")
         << "the player's run did not play on the X display " << std::getenv("DISPLAY");
   }
+  // Chapter 2 saved in a folder of the player's own (the music at 0.55 in the preferences), with
+  // the objects left to find; the player's run of theCase then plays on it.
+  void PlayOnASavedChapter(const std::string& theCase) {
+    TeskTest::UnprivilegedUser aPlayer;
+    ASSERT_EQ(aPlayer.Error(), "");
+    if (!aPlayer.IsOther()) GTEST_SKIP() << "the player's files are this user's, who owns them";
+    DataOf(aPlayer);
+    int aToFind = 0;
+    {
+      GameApp* anApp = StartGameOnChapter(2, 21);
+      aToFind = SaveAChapter(anApp);
+      anApp->mMusicVolume = 0.55;
+      EndGame(anApp);
+    }
+    for (const fs::directory_entry& anEntry : fs::recursive_directory_iterator(mData))
+      ASSERT_TRUE(aPlayer.Give(anEntry.path().string())) << anEntry.path();
+    RunAsThePlayer(aPlayer, theCase, {{k_dataVariable, mData}, {k_toFindVariable, std::to_string(aToFind)}});
+  }
   // A data folder of the player's own.
   void DataOf(const TeskTest::UnprivilegedUser& thePlayer) {
     mData = thePlayer.Home() + "/data";
@@ -255,46 +273,16 @@ TEST_F(PlayersFilesProgram, InAFolderThePlayerCannotWriteTheHowToPagesLeadBackTo
   EXPECT_EQ(FilesIn(Folder()), aBefore);
 }
 
-// Chapter 2 saved in a folder of the player's own; the player's run then finds one of its files
-// there but unreadable.
+// The player's run finds one of the files of a saved chapter there but unreadable.
 TEST_F(PlayersFilesProgram, AFileThePlayerCannotReadIsToldOnceAndLeftAsItIs) {
-  TeskTest::UnprivilegedUser aPlayer;
-  ASSERT_EQ(aPlayer.Error(), "");
-  if (!aPlayer.IsOther()) GTEST_SKIP() << "the player's files are this user's, who owns them";
-  DataOf(aPlayer);
-  int aToFind = 0;
-  {
-    GameApp* anApp = StartGameOnChapter(2, 21);
-    aToFind = SaveAChapter(anApp);
-    anApp->mMusicVolume = 0.55;
-    EndGame(anApp);
-  }
-  for (const fs::directory_entry& anEntry : fs::recursive_directory_iterator(mData))
-    ASSERT_TRUE(aPlayer.Give(anEntry.path().string())) << anEntry.path();
-  RunAsThePlayer(aPlayer, "unreadable files",
-                 {{k_dataVariable, mData}, {k_toFindVariable, std::to_string(aToFind)}});
+  PlayOnASavedChapter("unreadable files");
 }
 
 // Chapter 2 saved by a first player; the player's run then cannot read the profiles, with the
 // first player's save readable and not. A new player plays into the first chapter's mini-game in
 // memory: no save, no profile is written over the first player's. Once the profiles read again,
 // Continue brings back the first player's chapter as it was saved.
-TEST_F(PlayersFilesProgram, AnUnreadableProfileFileCostsNoSave) {
-  TeskTest::UnprivilegedUser aPlayer;
-  ASSERT_EQ(aPlayer.Error(), "");
-  if (!aPlayer.IsOther()) GTEST_SKIP() << "the player's files are this user's, who owns them";
-  DataOf(aPlayer);
-  int aToFind = 0;
-  {
-    GameApp* anApp = StartGameOnChapter(2, 21);
-    aToFind = SaveAChapter(anApp);
-    EndGame(anApp);
-  }
-  for (const fs::directory_entry& anEntry : fs::recursive_directory_iterator(mData))
-    ASSERT_TRUE(aPlayer.Give(anEntry.path().string())) << anEntry.path();
-  RunAsThePlayer(aPlayer, "unreadable profile",
-                 {{k_dataVariable, mData}, {k_toFindVariable, std::to_string(aToFind)}});
-}
+TEST_F(PlayersFilesProgram, AnUnreadableProfileFileCostsNoSave) { PlayOnASavedChapter("unreadable profile"); }
 
 // The profile cannot be replaced while the saves can (an immutable file, an I/O error, a disk
 // full for that one write): the chapter's mini-game is saved over the level save, the profile
