@@ -11,7 +11,7 @@ void HeldUserFile::read(const std::string& thePath, size_t theMaxBytes) {
 
 UserFileRead HeldUserFile::take(const std::string& thePath, size_t theMaxBytes, std::string* theBytes,
                                 std::string* theWhy) {
-  if (mPath != thePath || mPath.empty()) {
+  if (!holds() || mPath != thePath) {
     drop();
     return ReadUserFile(thePath, theMaxBytes, theBytes, theWhy);
   }

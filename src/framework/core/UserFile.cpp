@@ -90,11 +90,12 @@ void TieUserFiles(const std::vector<std::string>& thePaths) {
 
 bool WriteUserFile(const std::string& thePath, const std::string& theBytes) {
   if (!IsInDataFolder(thePath) || IsHeldByLeftAlone(thePath)) return false;
-  // A file there that this run never read (a new game over a save, a set the run never read
-  // whole) may still be one it cannot read: it stays as it is. Nothing of it is read here; a
-  // file that has bytes is taken as readable.
+  // A file there that this run never read (a new game's first save over an older one) may still
+  // be one it cannot read: it stays as it is. Only whether it opens as a regular file is looked
+  // at; the bytes of one that has any are not read.
   std::string aNothing, aWhy;
-  if (PreferencesFile::ReadRegularFile(thePath, 0, &aNothing, &aWhy) == PreferencesFile::FileRead::Unreadable) {
+  if (PreferencesFile::ReadRegularFile(thePath, 0, &aNothing, &aWhy) ==
+      PreferencesFile::FileRead::Unreadable) {
     SetLeftAlone(thePath, true);
     return false;
   }

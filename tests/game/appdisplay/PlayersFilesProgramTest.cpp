@@ -159,18 +159,6 @@ class PlayersFilesProgram : public ProgramTest::ProgramRig {
     return aDisk.Way();
   }
 
-  // The title's box for a new player's name, "Newcomer" typed into it and its button pressed.
-  void CreatePlayer(GameApp* theApp) {
-    Tesk::PopupBox* aPopup = theApp->getTitleScreen()->getPopupWidget();
-    ASSERT_TRUE(StepUntil(theApp, [&] { return aPopup->mVisible && aPopup->m_type == Tesk::POPUP_NEW_PROFILE; }));
-    for (wchar_t c : std::wstring(L"Newcomer")) theApp->mWidgetManager->KeyChar(c);
-    Tesk::OrvoButtonWidget* aCreate = nullptr;
-    for (Tesk::OrvoButtonWidget* b : aPopup->m_buttons)
-      if (aCreate == nullptr && Shown(theApp, b) && b->mVisible && !b->mDisabled) aCreate = b;
-    Click(theApp, aCreate);
-    ASSERT_TRUE(StepUntil(theApp, [&] { return !aPopup->mVisible && !GameApp::isInFade(); }));
-    ASSERT_EQ(std::wstring(theApp->getProfileData()->getProfileName()), L"Newcomer");
-  }
   // The first chapter of a new game played to its mini-game: its map left through the menu's
   // exit, which saves, then the map again and every object found, the potion game started
   // (saved as it starts), a chain brewed, and the game left.
@@ -410,7 +398,7 @@ TEST_F(PlayersFilesChild, PlaysTheCaseOfTheTestThatStartedIt) {
         TeskTest::StderrPipe aStderr;
         GameApp* anApp = StartGame();
         EXPECT_EQ(anApp->getProfileData()->getTotalProfilesLoaded(), 0);
-        CreatePlayer(anApp);
+        CreatePlayer(anApp, L"Newcomer");
         NewGameIntoItsMiniGame(anApp);
         EXPECT_FALSE(anApp->canSaveProgress());
         EndGame(anApp);

@@ -281,6 +281,19 @@ class ProgramRig : public ::testing::Test {
     ASSERT_TRUE(
         StepUntil(theApp, [&] { return Shown(theApp, theApp->getMap()) && !Tesk::GameApp::isInFade(); }));
   }
+  // A new player's name typed into the box the title shows, and the box's button pressed.
+  void CreatePlayer(Tesk::GameApp* theApp, const std::wstring& theName) {
+    Tesk::PopupBox* aPopup = theApp->getTitleScreen()->getPopupWidget();
+    ASSERT_TRUE(StepUntil(
+        theApp, [&] { return aPopup->mVisible && aPopup->m_type == Tesk::POPUP_NEW_PROFILE; }, 6000));
+    for (wchar_t c : theName) theApp->mWidgetManager->KeyChar(c);
+    Tesk::OrvoButtonWidget* aCreate = nullptr;
+    for (Tesk::OrvoButtonWidget* b : aPopup->m_buttons)
+      if (aCreate == nullptr && Shown(theApp, b) && b->mVisible && !b->mDisabled) aCreate = b;
+    Click(theApp, aCreate);
+    ASSERT_TRUE(StepUntil(theApp, [&] { return !aPopup->mVisible && !Tesk::GameApp::isInFade(); }, 6000));
+    ASSERT_EQ(std::wstring(theApp->getProfileData()->getProfileName()), theName);
+  }
   // The menu of theMenuButton, Exit and Yes, which save the game: the title comes.
   void MenuExit(Tesk::GameApp* theApp, Tesk::Widget* theMenuButton) {
     Tesk::PopupBox* aPopup = theApp->getTitleScreen()->getPopupWidget();

@@ -305,17 +305,6 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
   }
   void PopupButton(int theId) { Click(Popup()->m_buttons[theId - 1]); }
 
-  // A new player's name typed into the box the title shows, and the box's button pressed.
-  void CreatePlayer() {
-    ASSERT_TRUE(Until([&] { return Popup()->mVisible && Popup()->m_type == Tesk::POPUP_NEW_PROFILE; }));
-    for (wchar_t c : std::wstring(L"Player")) mApp->mWidgetManager->KeyChar(c);
-    Tesk::OrvoButtonWidget* aCreate = nullptr;
-    for (Tesk::OrvoButtonWidget* b : Popup()->m_buttons)
-      if (aCreate == nullptr && Shown(b) && b->mVisible && !b->mDisabled) aCreate = b;
-    Click(aCreate);
-    ASSERT_TRUE(Until([&] { return !Popup()->mVisible && !GameApp::isInFade(); }));
-    ASSERT_EQ(std::wstring(mApp->getProfileData()->getProfileName()), L"Player");
-  }
   // A new game of theChapter, as the title's new-game choices start it and the chapters before
   // leave it.
   void NewGameOn(int theChapter) {
@@ -569,7 +558,7 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     mPlace = thePlace;
     Boot(thePlace.mWhere == Where::kLogos);
     if (HasFatalFailure() || thePlace.mWhere == Where::kLogos) return;
-    CreatePlayer();
+    CreatePlayer(mApp, L"Player");
     if (HasFatalFailure()) return;
     if (thePlace.mWhere == Where::kStory) {
       Click(mApp->getTitleScreen()->m_mainButtons[0]);
