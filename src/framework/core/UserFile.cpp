@@ -1,8 +1,10 @@
 #include "core/UserFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -47,6 +49,9 @@ bool IsHeldByLeftAlone(const std::string& thePath) {
   return false;
 }
 
+// Numbers past this are not tried for a set kept aside together.
+constexpr int k_maxKeptSets = 999;
+
 // A relative path is a name in a data folder that could not be made: nothing of it is written,
 // moved or read, and the working folder (the resources) holds no player's files.
 bool IsInDataFolder(const std::string& thePath) { return !thePath.empty() && thePath[0] == '/'; }
@@ -88,27 +93,116 @@ void TieUserFiles(const std::vector<std::string>& thePaths) {
     aFiles.mSets.push_back(thePaths);
 }
 
-bool WriteUserFile(const std::string& thePath, const std::string& theBytes) {
+namespace {
+
+// Whether thePath may be written. A file there that this run never read (a new game's first save
+// over an older one) may still be one it cannot read: it stays as it is. Only whether it opens as a
+// regular file is looked at; the bytes of one that has any are not read.
+bool MayWrite(const std::string& thePath) {
   if (!IsInDataFolder(thePath) || IsHeldByLeftAlone(thePath)) return false;
-  // A file there that this run never read (a new game's first save over an older one) may still
-  // be one it cannot read: it stays as it is. Only whether it opens as a regular file is looked
-  // at; the bytes of one that has any are not read.
   std::string aNothing, aWhy;
   if (PreferencesFile::ReadRegularFile(thePath, 0, &aNothing, &aWhy) ==
       PreferencesFile::FileRead::Unreadable) {
     SetLeftAlone(thePath, true);
     return false;
   }
-  if (!PreferencesFile::WriteAtomically(thePath, theBytes)) return false;
-  // Shared with every user of the machine, as the game always did, but a data file is never
-  // made executable.
-  chmod(thePath.c_str(), 0666);
   return true;
+}
+
+// Shared with every user of the machine, as the game always did, but a data file is never made
+// executable.
+void ShareWritten(const std::string& thePath) { chmod(thePath.c_str(), 0666); }
+
+}  // namespace
+
+bool WriteUserFile(const std::string& thePath, const std::string& theBytes) {
+  if (!MayWrite(thePath) || !PreferencesFile::WriteAtomically(thePath, theBytes)) return false;
+  ShareWritten(thePath);
+  return true;
+}
+
+UserFilePairWrite WriteUserFilePair(const std::string& theFirst, const std::string& theFirstBytes,
+                                    const std::string& theSecond, const std::string& theSecondBytes) {
+  if (!MayWrite(theFirst)) return UserFilePairWrite::FirstNotWritten;
+  if (!MayWrite(theSecond)) return UserFilePairWrite::SecondNotWritten;
+  std::string aFirstTemp, aSecondTemp;
+  if (!PreferencesFile::WriteTemporary(theFirst, theFirstBytes, &aFirstTemp))
+    return UserFilePairWrite::FirstNotWritten;
+  if (!PreferencesFile::WriteTemporary(theSecond, theSecondBytes, &aSecondTemp)) {
+    unlink(aFirstTemp.c_str());
+    return UserFilePairWrite::SecondNotWritten;
+  }
+  // The way back, should the second not move. Without one the first does not move either: a pair
+  // that cannot be put back whole is not begun.
+  const std::string aPrevious = PreferencesFile::PreviousName(theFirst);
+  const PreferencesFile::FileRead aKept = PreferencesFile::KeepPrevious(theFirst);
+  if (aKept == PreferencesFile::FileRead::Unreadable ||
+      !PreferencesFile::MoveIntoPlace(aFirstTemp, theFirst)) {
+    unlink(aFirstTemp.c_str());
+    unlink(aSecondTemp.c_str());
+    if (aKept == PreferencesFile::FileRead::Ok) unlink(aPrevious.c_str());
+    return UserFilePairWrite::FirstNotWritten;
+  }
+  ShareWritten(theFirst);
+  if (!PreferencesFile::MoveIntoPlace(aSecondTemp, theSecond)) {
+    const bool isPutBack = aKept == PreferencesFile::FileRead::Ok
+                               ? rename(aPrevious.c_str(), theFirst.c_str()) == 0
+                               : unlink(theFirst.c_str()) == 0;
+    return isPutBack ? UserFilePairWrite::SecondNotWritten : UserFilePairWrite::FirstNotPutBack;
+  }
+  ShareWritten(theSecond);
+  if (aKept == PreferencesFile::FileRead::Ok) unlink(aPrevious.c_str());
+  return UserFilePairWrite::Written;
 }
 
 std::string KeepRefusedUserFile(const std::string& thePath) {
   if (!IsInDataFolder(thePath) || IsHeldByLeftAlone(thePath)) return std::string();
   return PreferencesFile::KeepRefused(thePath);
+}
+
+std::string KeepRefusedUserFileWith(const std::string& thePath, const std::vector<std::string>& theWith,
+                                    std::vector<std::string>* theKeptWith) {
+  theKeptWith->clear();
+  if (!IsInDataFolder(thePath) || IsHeldByLeftAlone(thePath)) return std::string();
+  // Those of theWith that are there, each looked at as a writer would before it is moved.
+  std::vector<std::string> aThere;
+  for (const std::string& aPath : theWith) {
+    std::string aNothing, aWhy;
+    const PreferencesFile::FileRead aLook = PreferencesFile::ReadRegularFile(aPath, 0, &aNothing, &aWhy);
+    if (aLook == PreferencesFile::FileRead::Missing) continue;
+    if (aLook == PreferencesFile::FileRead::Unreadable) {
+      SetLeftAlone(aPath, true);
+      SetLeftAlone(thePath, true);
+      return std::string();
+    }
+    aThere.push_back(aPath);
+  }
+  auto IsFree = [](const std::string& theName) {
+    struct stat anInfo;
+    return lstat(theName.c_str(), &anInfo) != 0 && errno == ENOENT;
+  };
+  auto Beside = [](const std::string& theAside, const std::string& theOther) {
+    return theAside + "." + theOther.substr(theOther.rfind('/') + 1);
+  };
+  for (int n = 1; n <= k_maxKeptSets; ++n) {
+    const std::string anAside = thePath + ".corrupt" + std::to_string(n);
+    bool isFree = IsFree(anAside);
+    for (size_t i = 0; isFree && i < aThere.size(); ++i) isFree = IsFree(Beside(anAside, aThere[i]));
+    if (!isFree) continue;
+    for (const std::string& aPath : aThere) {
+      if (!PreferencesFile::KeepRefusedAs(aPath, Beside(anAside, aPath))) {
+        SetLeftAlone(aPath, true);
+        SetLeftAlone(thePath, true);
+        return std::string();
+      }
+      theKeptWith->push_back(Beside(anAside, aPath));
+    }
+    if (PreferencesFile::KeepRefusedAs(thePath, anAside)) return anAside;
+    break;
+  }
+  // Nothing of the next set may land on what could not be kept.
+  SetLeftAlone(thePath, true);
+  return std::string();
 }
 
 void RemoveDeadWritersFiles(const std::string& thePath) {

@@ -347,15 +347,13 @@ void MiniGame::AddedToManager(WidgetManager* theManager) {
   setWidgetsVisible(true);
 
   if (!isRestored) {
-    // The profile's flags say what is on disk: a save that failed leaves them as they were.
-    const bool isSaved = saveLevelData();
-    ProfileData* aProfile = profileOf(m_app);
-    if (isSaved && aProfile != nullptr) {
-      aProfile->setHasSaveFile(true);
-      aProfile->setSaveInMinigame(true);
-    }
-    const bool isProfileSaved = aProfile == nullptr || aProfile->saveProfile();
-    if ((!isSaved || !isProfileSaved) && m_app != nullptr) m_app->tellSaveFailed();
+    // A save point of its own: the new game with the profile that names it.
+    std::string aSave;
+    const bool hasGame = holdSave(&aSave);
+    if (m_app != nullptr)
+      m_app->writeSavePoint(hasGame ? &aSave : nullptr, true, true);
+    else if (hasGame)
+      saveLevelData();
   }
 }
 

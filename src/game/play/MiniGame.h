@@ -224,6 +224,8 @@ class MiniGame : public Widget, public ButtonListener {
   // Save (MiniGameSave.cpp) --------------------------------------------------------------------
   // Writes the game to the save file; the bytes are held whether or not they reach the disk.
   bool saveLevelData();
+  // The bytes saveLevelData would write, held as it holds them; false when no game is on.
+  bool holdSave(std::string* theBytes);
   bool loadLevelData();
   // The game as saveLevelData last held it (the save file when it held none).
   bool resumeHeldSave();

@@ -922,11 +922,18 @@ std::string MiniGame::saveBytes() {
   return anOut.str();
 }
 
-bool MiniGame::saveLevelData() {
+bool MiniGame::holdSave(std::string* theBytes) {
   if (m_kind != k_kindChant && m_kind != k_kindPotion) return false;
-  const std::string aPath = getSavePath();
   m_heldSave = saveBytes();
-  if (!WriteUserFile(aPath, m_heldSave)) {
+  *theBytes = m_heldSave;
+  return true;
+}
+
+bool MiniGame::saveLevelData() {
+  std::string aBytes;
+  if (!holdSave(&aBytes)) return false;
+  const std::string aPath = getSavePath();
+  if (!WriteUserFile(aPath, aBytes)) {
     GameLog("mini-game save: %s cannot be written; the previous save is kept", aPath.c_str());
     return false;
   }

@@ -319,7 +319,23 @@ void GameApp::PreScreensFinished() {
   m_screenCalls->initTitleScreen(m_titleScreen);
   StartTitleScreen(nullptr);
   // A profile file there that could not be read: the title asks for a name as if there were none.
+  tellRefusedProfiles();
   tellUnreadableFile();
+}
+
+void GameApp::tellRefusedProfiles() {
+  const ProfileData* p = m_profileData;
+  if (m_toldRefusedProfiles || p == nullptr || p->refusedKeptAs().empty()) return;
+  m_toldRefusedProfiles = true;
+  // Each path on a line of its own: the box does not wrap a long line.
+  TeskString aText =
+      GetString("PROFILES_REFUSED", L"The players' file\n") + StringToTeskString(p->refusedPath()) +
+      GetString("PROFILES_REFUSED_KEPT", L"\nis damaged and cannot be read. It is kept aside as\n") +
+      StringToTeskString(p->refusedKeptAs()) + L"\n";
+  if (!p->refusedSavesKeptAs().empty())
+    aText += GetString("PROFILES_REFUSED_SAVES", L"with its saves beside it, each named after it.\n");
+  aText += GetString("PROFILES_REFUSED_END", L"The game starts with no players.");
+  MsgBox(aText, GetString("PROFILES_REFUSED_TITLE", L"Players kept aside"), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool GameApp::shouldSaveIngame() {
@@ -364,14 +380,52 @@ void GameApp::saveOnLeaving() {
 }
 
 bool GameApp::saveGame(bool inMiniGame, bool tellPlayer) {
-  const bool isSaved =
-      inMiniGame ? m_screenCalls->saveMiniGame(m_miniGame) : m_screenCalls->saveLevel(m_levelData);
-  if (isSaved) {
-    m_profileData->setHasSaveFile(true);
-    m_profileData->setSaveInMinigame(inMiniGame);
+  std::string aSave;
+  const bool hasSave = inMiniGame ? m_screenCalls->saveMiniGame(m_miniGame, &aSave)
+                                  : m_screenCalls->saveLevel(m_levelData, &aSave);
+  return writeSavePoint(hasSave ? &aSave : nullptr, inMiniGame, tellPlayer);
+}
+
+bool GameApp::writeSavePoint(const std::string* theSave, bool inMiniGame, bool tellPlayer) {
+  ProfileData* p = m_profileData;
+  bool isSaved = false;
+  bool isProfileSaved = false;
+  if (theSave != nullptr) {
+    const std::string aPath = GetAppDataFolder() + getSaveFileName(p->getProfileIdxUsing());
+    const std::string aProfilePath = ProfileData::getProfilePath();
+    const char* aKind = inMiniGame ? "mini-game save" : "level save";
+    // The flags say what is on disk: set for the pair, back as they were where the save is not.
+    const bool hadSave = p->getHasSaveFile(), wasInMiniGame = p->getSaveInMinigame();
+    p->setHasSaveFile(true);
+    p->setSaveInMinigame(inMiniGame);
+    switch (WriteUserFilePair(aPath, *theSave, aProfilePath, p->toFileBytes())) {
+      case UserFilePairWrite::Written:
+        isSaved = isProfileSaved = true;
+        break;
+      case UserFilePairWrite::FirstNotWritten:
+        GameLog("%s: %s cannot be written; the previous save is kept", aKind, aPath.c_str());
+        p->setHasSaveFile(hadSave);
+        p->setSaveInMinigame(wasInMiniGame);
+        isProfileSaved = p->saveProfile();
+        break;
+      case UserFilePairWrite::SecondNotWritten:
+        GameLog(
+            "%s: cannot be written; the %s %s is as it was before, and the two stay as they were on disk",
+            aProfilePath.c_str(), aKind, aPath.c_str());
+        p->setHasSaveFile(hadSave);
+        p->setSaveInMinigame(wasInMiniGame);
+        break;
+      case UserFilePairWrite::FirstNotPutBack:
+        GameLog(
+            "%s: cannot be written, and the %s %s written before it could not be put back as it was: the "
+            "profile on disk does not name it",
+            aProfilePath.c_str(), aKind, aPath.c_str());
+        isSaved = true;
+        break;
+    }
+  } else {
+    isProfileSaved = p->saveProfile();
   }
-  // After the level save, so that its two flags reach the file.
-  const bool isProfileSaved = m_profileData->saveProfile();
   if (isSaved && isProfileSaved) return true;
   if (tellPlayer) tellSaveFailed();
   return false;

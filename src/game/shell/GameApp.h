@@ -67,6 +67,11 @@ class GameApp : public TeskAppBase {
   // what is there; false when either file could not be written, which with tellPlayer an alert
   // says while the game goes on.
   bool saveGame(bool inMiniGame, bool tellPlayer);
+  // A save point: theSave (null: none, the profile alone) and the profile written as one pair
+  // (WriteUserFilePair), the save first. Where the profile cannot follow it, the save is put back
+  // as it was, so that the two on disk are the last pair that landed together; where the save
+  // cannot be written, the profile is, with its flags as they were.
+  bool writeSavePoint(const std::string* theSave, bool inMiniGame, bool tellPlayer);
   // Whether Continue leads into the mini-game: where the profile says so, and where the save of
   // the profile in use holds its chapter's own mini-game though the profile names a level save
   // (its write failed after the save landed); the flags are then set to what is on disk. The
@@ -78,6 +83,9 @@ class GameApp : public TeskAppBase {
   // As soon as a player's file is found there but unreadable, the player hears that it is left
   // alone and that nothing of the run can be saved: once a run, as tellSaveFailed says it.
   void tellUnreadableFile();
+  // Once a run, at the title: the profile file refused as damaged, and where it and its players'
+  // saves are kept.
+  void tellRefusedProfiles();
   // False when the run knows that no save of it can reach the disk: there is no data folder, the
   // run cannot write it, or the profile file or a save is there but cannot be read, and so is
   // left as it is: the profiles and the saves are one set, of which nothing is written then.
@@ -216,6 +224,7 @@ class GameApp : public TeskAppBase {
   // With no data folder, or one this run cannot write, no save of the run can be written: the
   // player hears it once.
   bool m_toldCannotSave = false;
+  bool m_toldRefusedProfiles = false;
   // The shutdown has kept what the player did.
   bool m_savedOnLeaving = false;
   // What is wrong with the string table read at construction; empty when it is whole.

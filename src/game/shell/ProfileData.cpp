@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
@@ -15,6 +16,7 @@
 #include "core/UserFile.h"
 #include "game/play/LevelData.h"
 #include "game/play/LevelTables.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/GameLog.h"
 
 namespace Tesk {
@@ -368,12 +370,24 @@ bool ProfileData::loadProfile() {
       if (fromFileBytes(aBytes, &anError)) return true;
       break;
   }
-  // Kept for whoever wants to look at it, beside any file refused before; the next save
-  // starts afresh.
-  const std::string aKept = KeepRefusedUserFile(aPath);
-  GameLog("%s: refused, %s; starting with a fresh set of profiles%s%s", aPath.c_str(), anError.c_str(),
-          aKept.empty() ? "; the old file could not be kept aside" : ", the old file is kept as ",
-          aKept.c_str());
+  // Kept for whoever wants to look at it, beside any file refused before, with the saves of its
+  // players: the new set starts afresh and writes over nothing of the old one.
+  std::vector<std::string> aSaves;
+  for (int i = 0; i < k_maxProfiles; ++i) aSaves.push_back(GetAppDataFolder() + GameApp::getSaveFileName(i));
+  mRefusedKeptAs = KeepRefusedUserFileWith(aPath, aSaves, &mRefusedSavesKeptAs);
+  mRefusedPath = aPath;
+  std::string aSavesKept;
+  for (const std::string& aSave : mRefusedSavesKeptAs)
+    aSavesKept += (aSavesKept.empty() ? " and its saves as " : ", ") + aSave;
+  if (mRefusedKeptAs.empty()) {
+    GameLog(
+        "%s: refused, %s; it could not be kept aside, so it is left as it is with its saves and the game "
+        "goes on with a fresh set of profiles that is not saved",
+        aPath.c_str(), anError.c_str());
+  } else {
+    GameLog("%s: refused, %s; starting with a fresh set of profiles, the old file is kept as %s%s",
+            aPath.c_str(), anError.c_str(), mRefusedKeptAs.c_str(), aSavesKept.c_str());
+  }
   resetToDefaults();
   readHsDefaults();
   return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/shell/ProfileHeader.h"
 #include "game/shell/ProfileRecord.h"
@@ -35,8 +36,15 @@ class ProfileData {
   ProfileData& operator=(const ProfileData&) = delete;
 
   // Profile management ------------------------------------------------------------------------
-  // False when the file is missing, and when it is refused (damaged): then the defaults stay.
+  // False when the file is missing, and when it is refused (damaged): then the defaults stay, and
+  // the file is kept aside with the saves of its players (see refusedKeptAs).
   bool loadProfile();
+  // The profile file that loadProfile refused as damaged (empty: none), the name it is kept
+  // under (empty: it could not be kept aside, and is left as it is) and those of the saves kept
+  // with it.
+  const std::string& refusedPath() const { return mRefusedPath; }
+  const std::string& refusedKeptAs() const { return mRefusedKeptAs; }
+  const std::vector<std::string>& refusedSavesKeptAs() const { return mRefusedSavesKeptAs; }
   // False, with the file on disk as it was, when it cannot be written.
   bool saveProfile();
   bool doesProfileExist(int theIdx);
@@ -145,6 +153,9 @@ class ProfileData {
 
   std::unique_ptr<ProfileRecord[]> mProfileRecords;
   std::unique_ptr<ProfileHeader> mProfileHeader;
+  std::string mRefusedPath;
+  std::string mRefusedKeptAs;
+  std::vector<std::string> mRefusedSavesKeptAs;
 };
 
 }  // namespace Tesk

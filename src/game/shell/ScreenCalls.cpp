@@ -35,11 +35,15 @@ void ScreenCalls::initInGame(InGame* theScreen) { theScreen->Init(); }
 
 void ScreenCalls::setInGameState(InGame* theScreen, uint8_t theState) { theScreen->setGameState(theState); }
 
-bool ScreenCalls::saveMiniGame(MiniGame* theScreen) {
-  return theScreen != nullptr && theScreen->saveLevelData();
+bool ScreenCalls::saveMiniGame(MiniGame* theScreen, std::string* theBytes) {
+  return theScreen != nullptr && theScreen->holdSave(theBytes);
 }
 
-bool ScreenCalls::saveLevel(LevelData* theLevel) { return theLevel != nullptr && theLevel->saveLevelData(); }
+bool ScreenCalls::saveLevel(LevelData* theLevel, std::string* theBytes) {
+  if (theLevel == nullptr) return false;
+  *theBytes = theLevel->levelSaveBytes();
+  return true;
+}
 
 void ScreenCalls::selectMusic(const char* theGroup) { zqMusic.init(theGroup); }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class LevelData;
 
@@ -32,9 +33,10 @@ class ScreenCalls {
   virtual void initInGame(InGame* theScreen);
   virtual void setInGameState(InGame* theScreen, uint8_t theState);
 
-  // The level saves; false when nothing reached the disk.
-  virtual bool saveMiniGame(MiniGame* theScreen);
-  virtual bool saveLevel(LevelData* theLevel);
+  // The bytes of the level's save at a save point, which the application writes together with
+  // the profile; false when there is nothing to save.
+  virtual bool saveMiniGame(MiniGame* theScreen, std::string* theBytes);
+  virtual bool saveLevel(LevelData* theLevel, std::string* theBytes);
 
   // The music of a screen group (null: the play scene).
   virtual void selectMusic(const char* theGroup);

@@ -327,6 +327,12 @@ bool PreferencesFile::Read(const std::string& thePath, Store* theStore, std::str
 }
 
 bool PreferencesFile::WriteAtomically(const std::string& thePath, const std::string& theBytes) {
+  std::string aTemp;
+  return WriteTemporary(thePath, theBytes, &aTemp) && MoveIntoPlace(aTemp, thePath);
+}
+
+bool PreferencesFile::WriteTemporary(const std::string& thePath, const std::string& theBytes,
+                                     std::string* theTemp) {
   const size_t aSlash = thePath.rfind('/');
   const std::string aFolder = FolderOf(thePath);
   if (aSlash != std::string::npos && aSlash > 0) {
@@ -335,8 +341,8 @@ bool PreferencesFile::WriteAtomically(const std::string& thePath, const std::str
     }
   }
   if (IsFirstWriteTo(thePath)) RemoveDeadWritersFiles(thePath);
-  const std::string aTemp = thePath + ".tmp" + std::to_string(getpid());
-  const int aFile = CreateTemporaryFile(aTemp);
+  *theTemp = thePath + ".tmp" + std::to_string(getpid());
+  const int aFile = CreateTemporaryFile(*theTemp);
   if (aFile < 0) return false;
   size_t aDone = 0;
   bool anOk = true;
@@ -351,22 +357,41 @@ bool PreferencesFile::WriteAtomically(const std::string& thePath, const std::str
   }
   if (anOk && fsync(aFile) != 0) anOk = false;
   if (close(aFile) != 0) anOk = false;
-  if (anOk) {
-    if (void (*aHook)() = sBeforeRename.load()) aHook();
-    anOk = rename(aTemp.c_str(), thePath.c_str()) == 0;
-  }
-  if (!anOk) {
-    unlink(aTemp.c_str());
+  if (!anOk) unlink(theTemp->c_str());
+  return anOk;
+}
+
+bool PreferencesFile::MoveIntoPlace(const std::string& theTemp, const std::string& thePath) {
+  if (void (*aHook)() = sBeforeRename.load()) aHook();
+  if (rename(theTemp.c_str(), thePath.c_str()) != 0) {
+    unlink(theTemp.c_str());
     return false;
   }
   // The rename lives in the folder: until the folder reaches the disk, a power loss may bring
   // the old file back. A folder that cannot be synced still holds the new file.
-  const int aFolderFile = open(aFolder.c_str(), O_RDONLY | O_DIRECTORY);
+  const int aFolderFile = open(FolderOf(thePath).c_str(), O_RDONLY | O_DIRECTORY);
   if (aFolderFile >= 0) {
     fsync(aFolderFile);
     close(aFolderFile);
   }
   return true;
+}
+
+std::string PreferencesFile::PreviousName(const std::string& thePath) {
+  return thePath + ".old" + std::to_string(getpid());
+}
+
+PreferencesFile::FileRead PreferencesFile::KeepPrevious(const std::string& thePath) {
+  const std::string aKept = PreviousName(thePath);
+  // One of this process's own, left by a way back that could not be taken: not the player's.
+  unlink(aKept.c_str());
+  bool isTaken = false;
+  if (LinkNew(thePath, aKept, &isTaken)) return FileRead::Ok;
+  if (errno == ENOENT) return FileRead::Missing;
+  std::string aCopy, aWhy;
+  const FileRead aRead = ReadRegularFile(thePath, k_maxCopiedBytes, &aCopy, &aWhy);
+  if (aRead != FileRead::Ok) return aRead == FileRead::Missing ? aRead : FileRead::Unreadable;
+  return WriteNewFile(aKept, aCopy, &isTaken) ? FileRead::Ok : FileRead::Unreadable;
 }
 
 bool PreferencesFile::CanWriteBeside(const std::string& thePath) {
@@ -381,7 +406,9 @@ bool PreferencesFile::CanWriteBeside(const std::string& thePath) {
 }
 
 void PreferencesFile::RemoveDeadWritersFiles(const std::string& thePath) {
-  RemoveDeadWritersFilesIn(FolderOf(thePath), thePath.substr(thePath.rfind('/') + 1) + ".tmp");
+  const std::string aName = thePath.substr(thePath.rfind('/') + 1);
+  RemoveDeadWritersFilesIn(FolderOf(thePath), aName + ".tmp");
+  RemoveDeadWritersFilesIn(FolderOf(thePath), aName + ".old");
 }
 
 std::string PreferencesFile::KeepRefused(const std::string& thePath) {
@@ -405,6 +432,19 @@ std::string PreferencesFile::KeepRefused(const std::string& thePath) {
     if (!isTaken) return std::string();
   }
   return std::string();
+}
+
+bool PreferencesFile::KeepRefusedAs(const std::string& thePath, const std::string& theAside) {
+  bool isTaken = false;
+  bool isKept = LinkNew(thePath, theAside, &isTaken);
+  if (!isKept && !isTaken) {
+    // A folder that cannot give a file a second name gets a copy of it instead.
+    std::string aCopy, aWhy;
+    if (ReadRegularFile(thePath, k_maxCopiedBytes, &aCopy, &aWhy) != FileRead::Ok) return false;
+    isKept = WriteNewFile(theAside, aCopy, &isTaken);
+  }
+  if (isKept) unlink(thePath.c_str());
+  return isKept;
 }
 
 void PreferencesFile::SetBeforeRenameHook(void (*theHook)()) { sBeforeRename.store(theHook); }

@@ -37,19 +37,32 @@ class PreferencesFile {
   // stood at the temporary file's name is removed, never written into.
   // Creates the folder when missing. False (and thePath untouched) on failure.
   static bool WriteAtomically(const std::string& thePath, const std::string& theBytes);
+  // The two halves of WriteAtomically, for a writer that moves several files as one: the new
+  // temporary file beside thePath, whole and flushed, named in *theTemp; then its rename over
+  // thePath (false, and the temporary file gone, when it fails).
+  static bool WriteTemporary(const std::string& thePath, const std::string& theBytes, std::string* theTemp);
+  static bool MoveIntoPlace(const std::string& theTemp, const std::string& thePath);
+  // What stands at thePath kept, as it is, under this process's own second name beside it (see
+  // PreviousName): a second link to it, or a copy where the folder cannot link. Missing when no
+  // file is there, Unreadable when it could not be kept.
+  static FileRead KeepPrevious(const std::string& thePath);
+  static std::string PreviousName(const std::string& thePath);
   // Whether a writer of thePath could work: its temporary file is made beside thePath and
   // removed at once. Only a real try tells: root is allowed everything by access(), yet not a
   // write on a read-only mount or where it lacks the override.
   static bool CanWriteBeside(const std::string& thePath);
-  // Removes the temporary files that writers of thePath killed before their rename left beside
-  // it; a live writer's file stays. WriteAtomically does this at a file's first write in the
-  // process; a file that a run only reads is swept through this.
+  // Removes the temporary files (and the kept previous files) that writers of thePath killed
+  // before they were done left beside it; a live writer's files stay. WriteAtomically does this at a file's
+  // first write in the process; a file that a run only reads is swept through this.
   static void RemoveDeadWritersFiles(const std::string& thePath);
   // Moves a file that was refused out of the way of the next write, under the first free name
   // thePath + ".corrupt1", ".corrupt2", ...: a name already taken is never replaced, so every
   // file kept before stays as it was. Gives the name it is kept under, or an empty string when
   // it could not be kept (no file, or no free name that could be made).
   static std::string KeepRefused(const std::string& thePath);
+  // The same under the name theAside, which is never replaced: false, thePath where it was, when
+  // the name is taken or the file cannot be kept.
+  static bool KeepRefusedAs(const std::string& thePath, const std::string& theAside);
 
   // Test seam: runs after the temporary file is complete, before the rename.
   static void SetBeforeRenameHook(void (*theHook)());

@@ -97,12 +97,14 @@ struct ExitCase {
 // Logs each save with whether the profile file was on disk at that moment.
 class SaveRecorder : public GameTest::CallRecorder {
  public:
-  bool saveMiniGame(Tesk::MiniGame*) override {
+  bool saveMiniGame(Tesk::MiniGame*, std::string* theBytes) override {
     Log(std::string("save minigame") + Profile());
+    *theBytes = "minigame";
     return true;
   }
-  bool saveLevel(LevelData*) override {
+  bool saveLevel(LevelData*, std::string* theBytes) override {
     Log(std::string("save level") + Profile());
+    *theBytes = "level";
     return true;
   }
   static const char* Profile() {
@@ -227,6 +229,38 @@ TEST_F(GameAppTest, AnExitSaveThatCannotBeWrittenLeavesTheProfilesSaveFlagsAsThe
     ASSERT_EQ(aBytes.size(), 800u);
     EXPECT_EQ(aBytes[8 + 81], c.mHadSave ? 1 : 0);
     EXPECT_EQ(aBytes[8 + 82], c.mHadMiniGameSave ? 1 : 0);
+  }
+}
+
+// The exit save through the program's own calls, where the profile cannot be written: the save
+// does not land without it, so the two on disk are still the pair that named each other.
+TEST_F(GameAppTest, AnExitSaveWhoseProfileCannotBeWrittenLeavesTheSaveAsItWas) {
+  const char* const kGroups[] = {nullptr, "MiniGame"};
+  for (const char* aGroup : kGroups) {
+    SCOPED_TRACE(aGroup != nullptr ? aGroup : "in a location");
+    const std::string aFolder = TeskTest::MakeTempDir("game-exit-profile-refused");
+    Tesk::SetAppDataFolder(aFolder + "/");
+    ASSERT_TRUE(TeskTest::WriteFile(aFolder + "/level.sav0", "the save before"));
+    ASSERT_TRUE(TeskTest::WriteFile(aFolder + "/profile.prof", "the profile before"));
+    TeskTest::UnwritableFile aRefused(Tesk::ProfileData::getProfilePath());
+    ASSERT_TRUE(aRefused.Holds());
+    StartIn(GameTest::GameResourcesDir());
+    mGame->m_screenCalls = &Tesk::ScreenCalls::s_real;
+    MakeScreens();
+    Tesk::ProfileData& p = *mGame->m_profileData;
+    mGame->m_levelData = new LevelData(mGame.get(), &p);
+    mGame->m_miniGame->setGameType(2);
+    p.setProfileName(L"Ann");
+    p.startNewGame(1);
+    p.adjustLevelTimer(500 - p.getLevelTimer());
+    GameApp::databaseCurrentlyLoaded = aGroup;
+    GameApp::sm_gameState = aGroup != nullptr ? 2 : 1;
+    testing::internal::CaptureStderr();
+    mGame.reset();
+    const std::string aLog = testing::internal::GetCapturedStderr();
+    EXPECT_NE(aLog.find("profile.prof: cannot be written; the"), std::string::npos) << aLog;
+    EXPECT_EQ(TeskTest::ReadFile(aFolder + "/level.sav0"), "the save before");
+    EXPECT_EQ(TeskTest::ReadFile(aFolder + "/profile.prof"), "the profile before");
   }
 }
 

@@ -61,12 +61,14 @@ class CallRecorder : public Tesk::ScreenCalls {
   void setInGameState(Tesk::InGame*, uint8_t theState) override {
     Log("ingame setGameState " + std::to_string(theState));
   }
-  bool saveMiniGame(Tesk::MiniGame*) override {
+  bool saveMiniGame(Tesk::MiniGame*, std::string* theBytes) override {
     Log("save minigame");
+    *theBytes = "minigame";
     return true;
   }
-  bool saveLevel(LevelData*) override {
+  bool saveLevel(LevelData*, std::string* theBytes) override {
     Log("save level");
+    *theBytes = "level";
     return true;
   }
   void selectMusic(const char* theGroup) override {
