@@ -1,11 +1,12 @@
 #include "support/FullDisk.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <vector>
+
+#include "support/OwnMounts.h"
 
 namespace TeskTest {
 
@@ -14,15 +15,6 @@ namespace {
 // Room for a game's files (profiles, saves, preferences and its decoded sounds), little enough to
 // fill at once.
 constexpr const char* k_tmpfsOptions = "size=8m,mode=0755";
-
-// Once per process: a mount namespace of its own, which still receives the system's mounts but
-// sends none out. It can only be had while the process has one thread.
-void LeaveTheSystemsMounts() {
-  static bool sLeft = false;
-  if (sLeft || unshare(CLONE_NEWNS) != 0) return;
-  sLeft = true;
-  mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr);
-}
 
 }  // namespace
 

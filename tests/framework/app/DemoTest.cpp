@@ -1030,6 +1030,49 @@ TEST_F(DemoFileTest, ARecordingIsKeptWhateverStandsAtATemporaryName) {
   }
 }
 
+// A recording that cannot be written is not reported as recorded: the end-of-run line says it
+// could not be written, and what stands in its way is left as it was.
+TEST_F(DemoFileTest, ARecordingThatCannotBeWrittenIsNotReportedAsRecorded) {
+  namespace fs = std::filesystem;
+  const std::string aFile = mFolder + "/afile", aFolder = mFolder + "/folder.dmo";
+  ASSERT_TRUE(TeskTest::WriteFile(aFile, "a file, not a folder"));
+  ASSERT_TRUE(fs::create_directory(aFolder));
+  struct Case {
+    const char* mWhat;
+    std::string mDemoFile;
+  };
+  // Root is refused both as well.
+  const Case kCases[] = {
+      {"in a folder that cannot be made: a file has its name", aFile + "/x.dmo"},
+      {"a folder has the demo's name", aFolder},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mWhat);
+    std::string aSaid;
+    {
+      DemoTestApp anApp;
+      PrepareRecording(anApp);
+      anApp.mDemoFileName = c.mDemoFile;
+      anApp.mUpdateCount = 5;
+      DemoRecorder(&anApp).Send(WM_KEYDOWN, 27, 0);
+      anApp.mUpdateCount = 20;
+      DemoRecorder(&anApp).Send(WM_CLOSE, 0, 0);
+      testing::internal::CaptureStderr();
+      anApp.WriteDemoBuffer();
+      aSaid = testing::internal::GetCapturedStderr();
+      anApp.mRecordingDemoBuffer = false;
+    }
+    EXPECT_EQ(aSaid.find("demo: recorded"), std::string::npos) << aSaid;
+    EXPECT_NE(aSaid.find("demo: could not write " + c.mDemoFile + "\n"), std::string::npos) << aSaid;
+  }
+  EXPECT_EQ(TeskTest::ReadFile(aFile), "a file, not a folder");
+  EXPECT_TRUE(fs::is_directory(aFolder));
+  EXPECT_TRUE(fs::is_empty(aFolder));
+  // No temporary file of the failed write is left beside it either.
+  for (const fs::directory_entry& anEntry : fs::directory_iterator(mFolder))
+    EXPECT_EQ(anEntry.path().filename().string().find(".tmp"), std::string::npos) << anEntry.path();
+}
+
 TEST_F(DemoFileTest, BadFilesAreRefused) {
   const std::string kHeader = Bytes({0x78, 0xEF, 0xBE, 0x42, 0x02, 0, 0, 0, 0x07, 0, 0, 0});
   const std::string kVersion = Bytes({0x03, 0x00}) + "1.0";

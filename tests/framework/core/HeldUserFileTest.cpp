@@ -12,7 +12,8 @@ namespace {
 TEST(HeldUserFile, TheReaderIsGivenWhatTheReadFoundOnceWithinItsOwnLimit) {
   const std::string aDir = TeskTest::MakeTempDir("held-user-file");
   const std::string aSave = aDir + "/level.sav0", anOther = aDir + "/level.sav1";
-  ASSERT_TRUE(TeskTest::WriteFile(aSave, "as Continue read it"));
+  const std::string kHeld = "as Continue read it";
+  ASSERT_TRUE(TeskTest::WriteFile(aSave, kHeld));
   ASSERT_TRUE(TeskTest::WriteFile(anOther, "the other save"));
   struct Case {
     const char* mWhat;
@@ -24,6 +25,10 @@ TEST(HeldUserFile, TheReaderIsGivenWhatTheReadFoundOnceWithinItsOwnLimit) {
   const Case kCases[] = {
       {"the file held", aSave, 64, Tesk::UserFileRead::Ok, "as Continue read it"},
       {"the file held, larger than this reader takes", aSave, 8, Tesk::UserFileRead::TooLarge, ""},
+      {"the file held, exactly as large as this reader takes", aSave, kHeld.size(), Tesk::UserFileRead::Ok,
+       kHeld.c_str()},
+      {"the file held, one byte larger than this reader takes", aSave, kHeld.size() - 1,
+       Tesk::UserFileRead::TooLarge, ""},
       {"another file: read from the disk", anOther, 64, Tesk::UserFileRead::Ok, "the other save"},
   };
   for (const Case& c : kCases) {
@@ -40,7 +45,7 @@ TEST(HeldUserFile, TheReaderIsGivenWhatTheReadFoundOnceWithinItsOwnLimit) {
     // Taken once: the next reader reads the file.
     EXPECT_EQ(aHeld.take(aSave, 64, &aBytes), Tesk::UserFileRead::Ok);
     EXPECT_EQ(aBytes, "written since");
-    ASSERT_TRUE(TeskTest::WriteFile(aSave, "as Continue read it"));
+    ASSERT_TRUE(TeskTest::WriteFile(aSave, kHeld));
   }
   Tesk::HeldUserFile aMissing;
   aMissing.read(aDir + "/level.sav2", 64);

@@ -1,11 +1,15 @@
 // A user file the game refused to read is kept aside under the first free number beside it,
 // never over a file kept before, and leaves its own name to the next save.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/UserFile.h"
 #include "support/TestTemp.h"
@@ -114,16 +118,33 @@ TEST(UserFile, AFileThisRunNeverReadIsNotWrittenOverWhenItCannotBeRead) {
   ASSERT_EQ(chmod((aDir + "/no-permission").c_str(), 0), 0);
   // Root reads a file of mode 0 all the same.
   const bool isModeEnough = geteuid() != 0;
+  // A file that even root cannot open (a socket's open fails with ENXIO), unlike one of mode 0.
+  {
+    const std::string aSocketPath = aDir + "/socket";
+    sockaddr_un anAddress{};
+    anAddress.sun_family = AF_UNIX;
+    ASSERT_LT(aSocketPath.size(), sizeof(anAddress.sun_path)) << "the scratch folder's path is too long";
+    std::memcpy(anAddress.sun_path, aSocketPath.c_str(), aSocketPath.size() + 1);
+    const int aSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(aSocket, 0);
+    const int aBound = bind(aSocket, reinterpret_cast<const sockaddr*>(&anAddress), sizeof(anAddress));
+    close(aSocket);  // the bound name stays
+    ASSERT_EQ(aBound, 0);
+  }
   ASSERT_TRUE(TeskTest::WriteFile(aDir + "/readable", "older"));
   ASSERT_TRUE(TeskTest::WriteFile(aDir + "/empty", ""));
+  // Saves larger than the game's readers take (a mini-game's 4 KiB, a level's 64 KiB) are still
+  // the run's to write over: only a reader refuses them, with a message of its own.
+  ASSERT_TRUE(TeskTest::WriteFile(aDir + "/level.sav0", std::string(5000, 's')));
+  ASSERT_TRUE(TeskTest::WriteFile(aDir + "/level.sav1", std::string(100 * 1024, 's')));
   struct Case {
     const char* mName;
     bool mWritten;
   };
   const Case kCases[] = {
-      {"fifo", false},  {"folder", false},         {"device", false},  {"read-error", false},
-      {"readable", true}, {"empty", true},          {"none", true},
-      {"no-permission", !isModeEnough},
+      {"fifo", false},    {"folder", false},    {"device", false},    {"read-error", false},
+      {"readable", true}, {"empty", true},      {"none", true},       {"no-permission", !isModeEnough},
+      {"socket", false},  {"level.sav0", true}, {"level.sav1", true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mName);
@@ -148,30 +169,54 @@ TEST(UserFile, AFileThisRunNeverReadIsNotWrittenOverWhenItCannotBeRead) {
 // written or moved aside, so that what is on disk of the set still goes together. A file outside
 // the set is written as before, and the set is the run's again once the file reads.
 TEST(UserFile, TiedFilesAreWrittenOnlyWhileNoneOfThemIsLeftAlone) {
-  const std::string aDir = TeskTest::MakeTempDir("user-file-tied");
-  const std::string aProfiles = aDir + "/profile.prof", aSave = aDir + "/level.sav0",
-                    anOtherSave = aDir + "/level.sav1", anUntied = aDir + "/Preferences.txt";
-  Tesk::TieUserFiles({aProfiles, aSave, anOtherSave});
-  ASSERT_TRUE(TeskTest::WriteFile(aSave, "the first player's save"));
-  ASSERT_EQ(mkfifo(aProfiles.c_str(), 0666), 0);
-  std::string aBytes;
-  ASSERT_EQ(Tesk::ReadUserFile(aProfiles, 800, &aBytes), Tesk::UserFileRead::Unreadable);
+  struct Case {
+    const char* mWhat;
+    size_t mUnreadable;  // the file of the set that cannot be read
+  };
+  const Case kCases[] = {
+      {"the profiles cannot be read", 0},
+      // Not the set's first file: any of them holds the others.
+      {"a save cannot be read", 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mWhat);
+    const std::string aDir = TeskTest::MakeTempDir("user-file-tied");
+    const std::vector<std::string> aSet = {aDir + "/profile.prof", aDir + "/level.sav0",
+                                           aDir + "/level.sav1"};
+    const std::string anUntied = aDir + "/Preferences.txt";
+    Tesk::TieUserFiles(aSet);
+    // What is there before: the profiles and the first player's save; no second save yet.
+    const std::vector<std::string> kBefore = {"profiles", "the first player's save", ""};
+    for (size_t i = 0; i < aSet.size(); ++i) {
+      if (i != c.mUnreadable && !kBefore[i].empty()) {
+        ASSERT_TRUE(TeskTest::WriteFile(aSet[i], kBefore[i]));
+      }
+    }
+    const std::string& anUnreadable = aSet[c.mUnreadable];
+    ASSERT_EQ(mkfifo(anUnreadable.c_str(), 0666), 0);
+    std::string aBytes;
+    ASSERT_EQ(Tesk::ReadUserFile(anUnreadable, 800, &aBytes), Tesk::UserFileRead::Unreadable);
 
-  EXPECT_FALSE(Tesk::WriteUserFile(aSave, "a new player's save"));
-  EXPECT_FALSE(Tesk::WriteUserFile(anOtherSave, "a new player's save"));
-  EXPECT_EQ(Tesk::KeepRefusedUserFile(aSave), "");
-  EXPECT_EQ(TeskTest::ReadFile(aSave), "the first player's save");
-  EXPECT_FALSE(fs::exists(anOtherSave));
-  EXPECT_FALSE(fs::exists(aSave + ".corrupt1"));
-  // The set is not left alone file by file: the alert names the file that could not be read.
-  EXPECT_FALSE(Tesk::IsUserFileLeftAlone(aSave));
-  EXPECT_TRUE(Tesk::WriteUserFile(anUntied, "settings"));
+    for (size_t i = 0; i < aSet.size(); ++i) {
+      if (i == c.mUnreadable) continue;
+      SCOPED_TRACE(aSet[i]);
+      EXPECT_FALSE(Tesk::WriteUserFile(aSet[i], "a new player's file"));
+      EXPECT_EQ(Tesk::KeepRefusedUserFile(aSet[i]), "");
+      EXPECT_EQ(fs::exists(aSet[i]), !kBefore[i].empty());
+      EXPECT_EQ(TeskTest::ReadFile(aSet[i]), kBefore[i]);
+      EXPECT_FALSE(fs::exists(aSet[i] + ".corrupt1"));
+      // The set is not left alone file by file: the alert names the file that could not be read.
+      EXPECT_FALSE(Tesk::IsUserFileLeftAlone(aSet[i]));
+    }
+    EXPECT_TRUE(Tesk::WriteUserFile(anUntied, "settings"));
 
-  // The profiles read again: the whole set is the run's.
-  fs::remove(aProfiles);
-  ASSERT_TRUE(TeskTest::WriteFile(aProfiles, "profiles"));
-  ASSERT_EQ(Tesk::ReadUserFile(aProfiles, 800, &aBytes), Tesk::UserFileRead::Ok);
-  EXPECT_TRUE(Tesk::WriteUserFile(aSave, "saved"));
-  EXPECT_EQ(TeskTest::ReadFile(aSave), "saved");
-  EXPECT_TRUE(Tesk::WriteUserFile(anOtherSave, "saved"));
+    // The file reads again: the whole set is the run's.
+    fs::remove(anUnreadable);
+    ASSERT_TRUE(TeskTest::WriteFile(anUnreadable, "read again"));
+    ASSERT_EQ(Tesk::ReadUserFile(anUnreadable, 800, &aBytes), Tesk::UserFileRead::Ok);
+    for (const std::string& aPath : aSet) {
+      EXPECT_TRUE(Tesk::WriteUserFile(aPath, "saved"));
+      EXPECT_EQ(TeskTest::ReadFile(aPath), "saved");
+    }
+  }
 }

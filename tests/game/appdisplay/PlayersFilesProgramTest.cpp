@@ -8,10 +8,13 @@
 //   promise a save;
 // - a profile, a level save or a preferences file that the player cannot read is not taken for
 //   missing: the player is told once, naming it, and the run never writes over it, moves it or
-//   removes it.
+//   removes it;
+// - a save point whose profile cannot move leaves the save and the profile as they last landed
+//   together, and a damaged profile is kept aside with the saves it named.
 // The full disk is also played in this process, on a full tmpfs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +22,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "LocationFixtures.h"
@@ -29,11 +34,12 @@
 #include "game/play/MiniGame.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameStrings.h"
+#include "game/shell/ProfileData.h"
+#include "support/FileThatCannotBeReplaced.h"
 #include "support/FullDisk.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/StderrPipe.h"
 #include "support/UnprivilegedUser.h"
-#include "support/UnwritableFile.h"
 
 namespace {
 
@@ -54,6 +60,35 @@ constexpr const char* k_statusVariable = "TESK_PLAYERS_FILES_STATUS";
 void ExpectNothingKeptAside(const std::string& theFolder) {
   for (const fs::directory_entry& anEntry : fs::directory_iterator(theFolder))
     EXPECT_EQ(anEntry.path().filename().string().find(".corrupt"), std::string::npos) << anEntry.path();
+}
+
+// The old saves that a save point keeps while it moves a pair into place, left in theFolder.
+std::set<std::string> KeptWhileMoving(const std::string& theFolder) {
+  std::set<std::string> aNames;
+  for (const fs::directory_entry& anEntry : fs::directory_iterator(theFolder)) {
+    const std::string aName = anEntry.path().filename().string();
+    if (std::regex_search(aName, std::regex("\\.old[0-9]+$"))) aNames.insert(aName);
+  }
+  return aNames;
+}
+
+// The files in theFolder kept aside as refused.
+std::set<std::string> KeptAside(const std::string& theFolder) {
+  std::set<std::string> aNames;
+  for (const fs::directory_entry& anEntry : fs::directory_iterator(theFolder)) {
+    const std::string aName = anEntry.path().filename().string();
+    if (aName.find(".corrupt") != std::string::npos) aNames.insert(aName);
+  }
+  return aNames;
+}
+
+// The id of a process that has ended, as one killed mid-save leaves in its files' names.
+pid_t EndedProcess() {
+  const pid_t aChild = fork();
+  if (aChild == 0) _exit(0);
+  int aStatus = 0;
+  waitpid(aChild, &aStatus, 0);
+  return aChild;
 }
 
 class PlayersFilesProgram : public ProgramTest::ProgramRig {
@@ -121,6 +156,33 @@ class PlayersFilesProgram : public ProgramTest::ProgramRig {
     TeskTools::FindWholeEntry(*theApp->getLevelData()->getLocationData(6), 0);
     EXPECT_TRUE(theApp->saveGame(false, false));
     return theApp->getLevelData()->numberOfObjectsToFind();
+  }
+
+  // Every object the chapter's locations list found, as the play scene leaves them.
+  static void FindEverything(GameApp* theApp) {
+    for (LocationData& aLocation : theApp->getLevelData()->m_locations) {
+      if (aLocation.m_id == 0) continue;
+      for (int i = 0; i < LocationData::k_findListSize; ++i)
+        if (aLocation.m_findInfo[i].isActive()) TeskTools::FindWholeEntry(aLocation, i);
+    }
+  }
+  // The chant game won as a player wins it, its results counted and clicked, and the next
+  // chapter's intro and its start: its map.
+  void WinTheChantIntoTheNextChapter(GameApp* theApp) {
+    MiniGame* aGame = theApp->getMiniGame();
+    for (int aPart : ChantParts(aGame)) ChooseTileOfPart(theApp, aGame, aPart);
+    Click(theApp, aGame->m_castButton);
+    ASSERT_TRUE(aGame->isInWinState());
+    Tesk::PopupBox* aPopup = theApp->getTitleScreen()->getPopupWidget();
+    ASSERT_TRUE(StepUntil(
+        theApp, [&] { return aGame->getGameState() == 5 && aPopup->m_resultState == 5; }, 6000));
+    ClickAt(theApp, 400, 300);
+    Tesk::Story* aStory = theApp->m_story;
+    ASSERT_TRUE(StepUntil(
+        theApp, [&] { return Shown(theApp, aStory) && aStory->m_mode == 8 && !GameApp::isInFade(); }, 6000));
+    Click(theApp, aStory->m_nextButton);
+    ASSERT_TRUE(StepUntil(
+        theApp, [&] { return Shown(theApp, theApp->getMap()) && !GameApp::isInFade(); }, 6000));
   }
 
   // Chapter 2 saved, then the disk full: every object found, the chant game starts and a part is
@@ -272,33 +334,73 @@ TEST_F(PlayersFilesProgram, AFileThePlayerCannotReadIsToldOnceAndLeftAsItIs) {
 // Continue brings back the first player's chapter as it was saved.
 TEST_F(PlayersFilesProgram, AnUnreadableProfileFileCostsNoSave) { PlayOnASavedChapter("unreadable profile"); }
 
-// The profile cannot be replaced while the saves can (an immutable file, an I/O error, a disk
-// full for that one write): the chapter's mini-game is saved over the level save, the profile
-// still names the level save. Continue follows the save: the mini-game as it was left.
-TEST_F(PlayersFilesProgram, WhenTheProfileCannotBeWrittenContinueResumesTheMiniGameSavedAfterIt) {
+// Chapter 2 saved, the pair landing; then no profile can move into place for the rest of the run:
+// every object found, the chant game (saved as it starts) won, its results, chapter 3's intro and
+// map, and the game left. Each save was put back as its profile failed: on disk the pair as it
+// last landed, no old save left from a move, nothing kept aside, and the player was told.
+// Continue: chapter 2, the objects left as that pair saved them.
+TEST_F(PlayersFilesProgram, WhenTheProfileCannotMoveThePairOnDiskStaysTheLastThatLanded) {
+  // Before the game's threads: the mount namespace is had only while this process has one.
+  TeskTest::FileThatCannotBeReplaced aProfile(Folder() + "/profile.prof");
   GameApp* anApp = StartGameOnChapter(2, 21);
-  SaveAChapter(anApp);
-  std::string aLeft;
+  const int aToFind = SaveAChapter(anApp);
+  const std::map<std::string, std::string> aSaved = SavedFiles();
+  ASSERT_EQ(aSaved.size(), 2u);
+  if (!aProfile.Hold()) {
+    EndGame(anApp);
+    GTEST_SKIP() << aProfile.Why();
+  }
   std::string anErrors;
   {
-    TeskTest::UnwritableFile aRefused(Tesk::ProfileData::getProfilePath());
-    ASSERT_TRUE(aRefused.Holds());
     TeskTest::StderrPipe aStderr;
+    FindEverything(anApp);
+    EXPECT_LE(anApp->getLevelData()->numberOfObjectsToFind(), 0);
     PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
     ASSERT_TRUE(UntilChantPlays(anApp));
-    ChooseAPart(anApp);
-    aLeft = Board(anApp->getMiniGame());
+    WinTheChantIntoTheNextChapter(anApp);
+    EXPECT_EQ(anApp->getProfileData()->getLevelOn(), 3);
     EndGame(anApp);
     anErrors = aStderr.Text();
   }
+  aProfile.Release();
   EXPECT_NE(anErrors.find("Your progress could not be saved in\n" + Folder()), std::string::npos) << anErrors;
-  const std::string aProfile = TeskTest::ReadFile(Tesk::ProfileData::getProfilePath());
-  ASSERT_EQ(aProfile.size(), 800u);
-  ASSERT_EQ(aProfile[8 + 81], 1) << "the profile names a save";
-  ASSERT_EQ(aProfile[8 + 82], 0) << "the profile names the level save";
-  ASSERT_TRUE(MiniGame::isSaveOf(TeskTest::ReadFile(Folder() + "/level.sav0"), 2, 1));
+  EXPECT_EQ(SavedFiles(), aSaved);
+  EXPECT_EQ(KeptWhileMoving(Folder()), std::set<std::string>());
+  ExpectNothingKeptAside(Folder());
 
   anApp = StartGame();
+  ContinueToMap(anApp);
+  EXPECT_EQ(anApp->getProfileData()->getLevelOn(), 2);
+  EXPECT_EQ(anApp->getLevelData()->numberOfObjectsToFind(), aToFind);
+  EndGame(anApp);
+}
+
+// A process killed between a save point's two moves leaves the new save (the chant game, a part
+// chosen) beside the profile from before, which names the level save, and the old save under the
+// dead process's id. Continue follows the save: the chant game as it was left, and the profile
+// is set to say so; the start takes the dead process's old save away.
+TEST_F(PlayersFilesProgram, AfterAKillBetweenTheMovesContinueResumesTheMiniGameTheSaveHolds) {
+  const std::string aProfilePath = Folder() + "/profile.prof", aSavePath = Folder() + "/level.sav0";
+  GameApp* anApp = StartGameOnChapter(2, 21);
+  SaveAChapter(anApp);
+  const std::string aProfileBefore = TeskTest::ReadFile(aProfilePath);
+  const std::string aSaveBefore = TeskTest::ReadFile(aSavePath);
+  ASSERT_EQ(aProfileBefore.size(), 800u);
+  ASSERT_EQ(aProfileBefore[8 + 81], 1) << "the profile names a save";
+  ASSERT_EQ(aProfileBefore[8 + 82], 0) << "the profile names the level save";
+  PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
+  ASSERT_TRUE(UntilChantPlays(anApp));
+  ChooseAPart(anApp);
+  const std::string aLeft = Board(anApp->getMiniGame());
+  EndGame(anApp);
+  ASSERT_TRUE(MiniGame::isSaveOf(TeskTest::ReadFile(aSavePath), 2, 1));
+  // What the kill leaves: the profile that did not move, and the save before kept aside.
+  ASSERT_TRUE(TeskTest::WriteFile(aProfilePath, aProfileBefore));
+  const std::string anOldSave = aSavePath + ".old" + std::to_string(EndedProcess());
+  ASSERT_TRUE(TeskTest::WriteFile(anOldSave, aSaveBefore));
+
+  anApp = StartGame();
+  EXPECT_FALSE(fs::exists(anOldSave));
   Click(anApp, anApp->getTitleScreen()->m_mainButtons[0]);
   PopupButton(anApp, 2);
   ASSERT_TRUE(UntilChantPlays(anApp));
@@ -307,8 +409,65 @@ TEST_F(PlayersFilesProgram, WhenTheProfileCannotBeWrittenContinueResumesTheMiniG
   EXPECT_TRUE(anApp->getProfileData()->getSaveInMinigame());
   EndGame(anApp);
   // The game left there, and the profile now names it.
-  EXPECT_EQ(TeskTest::ReadFile(Tesk::ProfileData::getProfilePath())[8 + 82], 1);
+  EXPECT_EQ(TeskTest::ReadFile(aProfilePath)[8 + 82], 1);
   ExpectNothingKeptAside(Folder());
+}
+
+// A first player's chapter 2 saved, then the profiles damaged. The start tells the player once,
+// naming the file and where it is kept, and the title asks for a name as on a first start; the
+// new player's game writes over nothing of the first player's: the damaged file is kept aside,
+// the first player's save beside it under its name.
+TEST_F(PlayersFilesProgram, ADamagedProfileIsToldOnceAndKeptAsideWithTheSavesItNamed) {
+  struct Case {
+    const char* mDamage;
+    size_t mBytesLeft;  // of the first player's profile
+  };
+  const Case kCases[] = {
+      {"emptied", 0}, {"cut short", 400},  // neither a profile file nor the older layout's
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mDamage);
+    mData = TeskTest::MakeTempDir(mDataName);
+    setenv("XDG_DATA_HOME", mData.c_str(), 1);
+    const std::string aProfiles = Folder() + "/profile.prof", aSave = Folder() + "/level.sav0";
+    GameApp* anApp = StartGameOnChapter(2, 21);
+    SaveAChapter(anApp);
+    EndGame(anApp);
+    const std::string aFirstSave = TeskTest::ReadFile(aSave);
+    ASSERT_FALSE(aFirstSave.empty());
+    const std::string aDamaged = TeskTest::ReadFile(aProfiles).substr(0, c.mBytesLeft);
+    ASSERT_TRUE(TeskTest::WriteFile(aProfiles, aDamaged));
+
+    std::string anErrors;
+    {
+      TeskTest::StderrPipe aStderr;
+      anApp = StartGame();
+      EXPECT_EQ(anApp->getProfileData()->getTotalProfilesLoaded(), 0);
+      CreatePlayer(anApp, L"Newcomer");
+      NewGameIntoItsMiniGame(anApp);
+      EndGame(anApp);
+      anErrors = aStderr.Text();
+    }
+    EXPECT_EQ(CountOf(anErrors, "alert: "), 1u) << anErrors;
+    EXPECT_EQ(CountOf(anErrors, "The players' file\n" + aProfiles +
+                                    "\nis damaged and cannot be read. It is kept aside as\n" + aProfiles +
+                                    ".corrupt1\nwith its saves beside it, each named after it.\n"
+                                    "The game starts with no players."),
+              1u)
+        << anErrors;
+    EXPECT_EQ(KeptAside(Folder()),
+              std::set<std::string>({"profile.prof.corrupt1", "profile.prof.corrupt1.level.sav0"}));
+    EXPECT_TRUE(fs::is_regular_file(aProfiles + ".corrupt1"));
+    EXPECT_EQ(TeskTest::ReadFile(aProfiles + ".corrupt1"), aDamaged);
+    EXPECT_TRUE(TeskTest::ReadFile(aProfiles + ".corrupt1.level.sav0") == aFirstSave)
+        << "the first player's save, byte for byte";
+    // The new player's pair: their profile, and the first chapter's potion game they left.
+    Tesk::ProfileData aNew;
+    std::string aWhy;
+    ASSERT_TRUE(aNew.fromFileBytes(TeskTest::ReadFile(aProfiles), &aWhy)) << aWhy;
+    EXPECT_EQ(std::wstring(aNew.getProfileName(0)), L"Newcomer");
+    EXPECT_TRUE(MiniGame::isSaveOf(TeskTest::ReadFile(aSave), 1, 1));
+  }
 }
 
 class PlayersFilesChild : public PlayersFilesProgram {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/MTRand.h"
 #include "framework/appdisplay/XScreen.h"
@@ -264,6 +266,26 @@ class ProgramRig : public ::testing::Test {
     }
     return false;
   }
+  // Chant part thePart chosen with a click on a tile of it on the field.
+  void ChooseTileOfPart(Tesk::GameApp* theApp, Tesk::MiniGame* theGame, int thePart) {
+    for (int i = 0; i < Tesk::MiniGame::k_chantTiles; ++i) {
+      int x, y;
+      if (theGame->getTile(i).partIndex != static_cast<uint32_t>(thePart) || !PointOnTile(theGame, i, &x, &y))
+        continue;
+      ClickAt(theApp, x, y);
+      return;
+    }
+    FAIL() << "no tile of part " << thePart;
+  }
+  // The parts that spell theGame's chant, each once and in order, as the screen's state gives them.
+  static std::vector<int> ChantParts(Tesk::MiniGame* theGame) {
+    std::wstring aText;
+    for (wchar_t c : theGame->getWordToFind())
+      if (c != L' ') aText += c;
+    std::vector<int> aParts;
+    SplitChant(aText, 0, theGame->getNumberOfWordPartsToFind(), &aParts);
+    return aParts;
+  }
   // The game's popup box's button theId (from 1), clicked.
   void PopupButton(Tesk::GameApp* theApp, int theId) {
     Click(theApp, theApp->getTitleScreen()->getPopupWidget()->m_buttons[theId - 1]);
@@ -291,7 +313,8 @@ class ProgramRig : public ::testing::Test {
     for (Tesk::OrvoButtonWidget* b : aPopup->m_buttons)
       if (aCreate == nullptr && Shown(theApp, b) && b->mVisible && !b->mDisabled) aCreate = b;
     Click(theApp, aCreate);
-    ASSERT_TRUE(StepUntil(theApp, [&] { return !aPopup->mVisible && !Tesk::GameApp::isInFade(); }, 6000));
+    ASSERT_TRUE(StepUntil(
+        theApp, [&] { return !aPopup->mVisible && !Tesk::GameApp::isInFade(); }, 6000));
     ASSERT_EQ(std::wstring(theApp->getProfileData()->getProfileName()), theName);
   }
   // The menu of theMenuButton, Exit and Yes, which save the game: the title comes.
@@ -328,6 +351,21 @@ class ProgramRig : public ::testing::Test {
     std::srand(theSeed);
     EXPECT_TRUE(anApp->getLevelData()->load(theLevel, false)) << anApp->getLevelData()->getLoadError();
     return anApp;
+  }
+
+  // The rest of theText from thePos, split into theLeft parts not yet in theParts; whether it is.
+  static bool SplitChant(const std::wstring& theText, size_t thePos, int theLeft,
+                         std::vector<int>* theParts) {
+    if (thePos == theText.size()) return theLeft == 0;
+    for (int p = 0; p < Tesk::MiniGame::k_chantTiles; ++p) {
+      const std::wstring aPart = Tesk::MiniGame::s_wordGameStringList[p];
+      if (theText.compare(thePos, aPart.size(), aPart) != 0) continue;
+      if (std::find(theParts->begin(), theParts->end(), p) != theParts->end()) continue;
+      theParts->push_back(p);
+      if (SplitChant(theText, thePos + aPart.size(), theLeft - 1, theParts)) return true;
+      theParts->pop_back();
+    }
+    return false;
   }
 
   std::string mNeeded;

@@ -405,45 +405,8 @@ class WaysOutProgram : public ProgramTest::ProgramRig, public ::testing::WithPar
     if (aGame->getGameType() == 2) Step(150);  // the ingredients grow in
     return aGame;
   }
-  // The chant's part theIndex of the text, as a tile that a click chooses.
   void ChooseTileOfPart(Tesk::MiniGame* theGame, int thePart) {
-    for (int i = 0; i < 90; ++i) {
-      const Tesk::WordStruct& t = theGame->getTile(i);
-      if (t.image == nullptr || !t.visible || t.partIndex != static_cast<uint32_t>(thePart)) continue;
-      int tx, ty;
-      theGame->getTilePosition(&t, &tx, &ty);
-      for (int dy = 0; dy < t.image->GetHeight(); ++dy)
-        for (int dx = 0; dx < t.image->GetWidth(); ++dx) {
-          const int x = tx + (t.image->GetWidth() / 2 + dx) % t.image->GetWidth();
-          const int y = ty + (t.image->GetHeight() / 2 + dy) % t.image->GetHeight();
-          if (x < 140 || theGame->findWordAt(x, y) != &t) continue;
-          ClickAt(x, y);
-          return;
-        }
-    }
-    FAIL() << "no tile of part " << thePart;
-  }
-  // The parts that spell the chant, each once, by search over the tiles' parts.
-  bool Split(Tesk::MiniGame* theGame, const std::wstring& theText, size_t thePos, int theLeft,
-             std::vector<int>* theParts) {
-    if (thePos == theText.size()) return theLeft == 0;
-    for (int p = 0; p < 90; ++p) {
-      const std::wstring aPart = Tesk::MiniGame::s_wordGameStringList[p];
-      if (theText.compare(thePos, aPart.size(), aPart) != 0) continue;
-      if (std::find(theParts->begin(), theParts->end(), p) != theParts->end()) continue;
-      theParts->push_back(p);
-      if (Split(theGame, theText, thePos + aPart.size(), theLeft - 1, theParts)) return true;
-      theParts->pop_back();
-    }
-    return false;
-  }
-  std::vector<int> ChantParts(Tesk::MiniGame* theGame) {
-    std::wstring aText;
-    for (wchar_t c : theGame->getWordToFind())
-      if (c != L' ') aText += c;
-    std::vector<int> aParts;
-    Split(theGame, aText, 0, theGame->getNumberOfWordPartsToFind(), &aParts);
-    return aParts;
+    ProgramRig::ChooseTileOfPart(mApp, theGame, thePart);
   }
   // A chain of like cells held down: the button down on the first and dragged through the rest.
   std::vector<PotionTest::CellAt> HoldChain(Tesk::MiniGame* theGame, size_t theCells) {

@@ -619,13 +619,20 @@ TEST_F(MiniGameSave, TheOtherSaveOfTheChapterIsNeitherResumedNorKeptAside) {
 // wrote; where its write failed after the chapter's mini-game was saved over the level save, it
 // still names the level save, and Continue resumes the mini-game all the same, the profile's
 // flags set to what is on disk. The screen Continue leads to reads what Continue read: the file
-// may be gone by then. Any other file leaves the way the profile names.
+// may be gone by then. Any other file, the chapter's mini-game at another difficulty among them,
+// leaves the way the profile names, and so does any file where the profile has no save.
 TEST_F(MiniGameSave, ContinueFollowsTheSaveThatIsThere) {
   AtLevel(3);
   Show(2, 5);
   const std::string anotherChaptersGame = mGame->saveBytes();
   Leave();
+  AtLevel(2, 2);
+  Show(1, 12);
+  const std::string anotherDifficultysGame = mGame->saveBytes();
+  Leave();
   AtLevel(2);
+  ASSERT_TRUE(MiniGame::isSaveOf(anotherDifficultysGame, 2, 2));
+  ASSERT_FALSE(MiniGame::isSaveOf(anotherDifficultysGame, 2, App().mProfile.getDifficultyLevel()));
   ASSERT_TRUE(App().mLevel->load(2, false)) << App().mLevel->getLoadError();
   const std::string aLevelSave = App().mLevel->levelSaveBytes();
   Show(1, 12);
@@ -638,24 +645,28 @@ TEST_F(MiniGameSave, ContinueFollowsTheSaveThatIsThere) {
   struct Case {
     const char* mWhat;
     std::string mFile;  // empty: no file
+    bool mHasSave;      // the profile says it has a save
     bool isProfileInMiniGame;
     bool toMiniGame;
     bool isResumed;  // the screen Continue leads to goes on with the save
   };
   const Case kCases[] = {
-      {"the chapter's mini-game where the profile names the level save", aGame, false, true, true},
-      {"the chapter's mini-game, as the profile says", aGame, true, true, true},
-      {"the chapter's level save, as the profile says", aLevelSave, false, false, true},
+      {"the chapter's mini-game where the profile names the level save", aGame, true, false, true, true},
+      {"the chapter's mini-game, as the profile says", aGame, true, true, true, true},
+      {"the chapter's level save, as the profile says", aLevelSave, true, false, false, true},
       // The chapter's mini-game then starts anew over the level save.
-      {"the chapter's level save where the profile says the mini-game", aLevelSave, true, true, false},
-      {"another chapter's mini-game", anotherChaptersGame, false, false, false},
-      {"no file", "", false, false, false},
-      {"a damaged file", "not a save", false, false, false},
+      {"the chapter's level save where the profile says the mini-game", aLevelSave, true, true, true, false},
+      {"another chapter's mini-game", anotherChaptersGame, true, false, false, false},
+      {"the chapter's mini-game at another difficulty", anotherDifficultysGame, true, false, false, false},
+      // A new game over an old one, left at its introduction: the file is the old game's.
+      {"the chapter's mini-game where the profile has no save", aGame, false, false, false, false},
+      {"no file", "", true, false, false, false},
+      {"a damaged file", "not a save", true, false, false, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mWhat);
     Tesk::ProfileData& p = App().mProfile;
-    p.setHasSaveFile(true);
+    p.setHasSaveFile(c.mHasSave);
     p.setSaveInMinigame(c.isProfileInMiniGame);
     std::remove(SavePath().c_str());
     if (!c.mFile.empty()) WriteSave(c.mFile);
@@ -663,7 +674,7 @@ TEST_F(MiniGameSave, ContinueFollowsTheSaveThatIsThere) {
     mPopup->setType(Tesk::POPUP_PLAY_MENU);
     PopupButton(2);
     EXPECT_EQ(mPopup->m_subType, c.toMiniGame ? Tesk::POPUP_TO_SAVED_MINI_GAME : Tesk::POPUP_TO_LEVEL_INTRO);
-    EXPECT_TRUE(p.getHasSaveFile());
+    EXPECT_EQ(p.getHasSaveFile(), c.mHasSave);
     EXPECT_EQ(p.getSaveInMinigame(), c.toMiniGame);
 
     if (c.isResumed) std::remove(SavePath().c_str());
@@ -678,7 +689,7 @@ TEST_F(MiniGameSave, ContinueFollowsTheSaveThatIsThere) {
       EXPECT_EQ(App().mLevel->loadlevelData(), c.isResumed);
     }
   }
-  // The level reader kept aside only the damaged file; another chapter's game is no save of this
-  // chapter's either.
-  EXPECT_EQ(KeptAside(), aKept + 2);
+  // The level reader kept aside only the damaged file; another chapter's game, or another
+  // difficulty's, is no save of this chapter's either.
+  EXPECT_EQ(KeptAside(), aKept + 3);
 }

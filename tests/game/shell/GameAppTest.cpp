@@ -23,7 +23,25 @@ using GameTest::CallLog;
 using GameTest::Log;
 using Tesk::GameApp;
 
-class GameAppTest : public GameTest::HeadlessGame {};
+class GameAppTest : public GameTest::HeadlessGame {
+ protected:
+  // A new game's first chapter with time on its clock, its saves made through the program's own
+  // calls; theGroup and theGameState say where the exit finds the player.
+  Tesk::ProfileData& InANewGameThroughTheProgramsCalls(const char* theGroup, uint8_t theGameState) {
+    StartIn(GameTest::GameResourcesDir());
+    mGame->m_screenCalls = &Tesk::ScreenCalls::s_real;
+    MakeScreens();
+    Tesk::ProfileData& p = *mGame->m_profileData;
+    mGame->m_levelData = new LevelData(mGame.get(), &p);
+    mGame->m_miniGame->setGameType(2);
+    p.setProfileName(L"Ann");
+    p.startNewGame(1);
+    p.adjustLevelTimer(500 - p.getLevelTimer());
+    GameApp::databaseCurrentlyLoaded = theGroup;
+    GameApp::sm_gameState = theGameState;
+    return p;
+  }
+};
 
 TEST_F(GameAppTest, TheConstructorFixesTheGamesSettingsAndReadsItsTexts) {
   GameApp& g = *mGame;
@@ -204,19 +222,9 @@ TEST_F(GameAppTest, AnExitSaveThatCannotBeWrittenLeavesTheProfilesSaveFlagsAsThe
     Tesk::SetAppDataFolder(aFolder + "/");
     TeskTest::UnwritableFile aRefused(aFolder + "/level.sav0");
     ASSERT_TRUE(aRefused.Holds());
-    StartIn(GameTest::GameResourcesDir());
-    mGame->m_screenCalls = &Tesk::ScreenCalls::s_real;
-    MakeScreens();
-    Tesk::ProfileData& p = *mGame->m_profileData;
-    mGame->m_levelData = new LevelData(mGame.get(), &p);
-    mGame->m_miniGame->setGameType(2);
-    p.setProfileName(L"Ann");
-    p.startNewGame(1);
-    p.adjustLevelTimer(500 - p.getLevelTimer());
+    Tesk::ProfileData& p = InANewGameThroughTheProgramsCalls(c.mGroup, c.mGameState);
     p.setHasSaveFile(c.mHadSave);
     p.setSaveInMinigame(c.mHadMiniGameSave);
-    GameApp::databaseCurrentlyLoaded = c.mGroup;
-    GameApp::sm_gameState = c.mGameState;
     ScriptedAlertBackend anAlerts;
     SetAlertBackend(&anAlerts);
     testing::internal::CaptureStderr();
@@ -244,17 +252,7 @@ TEST_F(GameAppTest, AnExitSaveWhoseProfileCannotBeWrittenLeavesTheSaveAsItWas) {
     ASSERT_TRUE(TeskTest::WriteFile(aFolder + "/profile.prof", "the profile before"));
     TeskTest::UnwritableFile aRefused(Tesk::ProfileData::getProfilePath());
     ASSERT_TRUE(aRefused.Holds());
-    StartIn(GameTest::GameResourcesDir());
-    mGame->m_screenCalls = &Tesk::ScreenCalls::s_real;
-    MakeScreens();
-    Tesk::ProfileData& p = *mGame->m_profileData;
-    mGame->m_levelData = new LevelData(mGame.get(), &p);
-    mGame->m_miniGame->setGameType(2);
-    p.setProfileName(L"Ann");
-    p.startNewGame(1);
-    p.adjustLevelTimer(500 - p.getLevelTimer());
-    GameApp::databaseCurrentlyLoaded = aGroup;
-    GameApp::sm_gameState = aGroup != nullptr ? 2 : 1;
+    InANewGameThroughTheProgramsCalls(aGroup, aGroup != nullptr ? 2 : 1);
     testing::internal::CaptureStderr();
     mGame.reset();
     const std::string aLog = testing::internal::GetCapturedStderr();
