@@ -62,10 +62,10 @@ class GameApp : public TeskAppBase {
   void saveOnLeaving();
   // theScreen is in the widget manager.
   bool isShown(Widget* theScreen);
-  // Saves the level in progress (the mini-game's body when inMiniGame), then the profile. The
-  // profile's save flags change only when the save reached the disk, so that they always say
-  // what is there; false when either file could not be written, which with tellPlayer an alert
-  // says while the game goes on.
+  // Saves the level in progress (the mini-game's body when inMiniGame) with the profile, as one
+  // pair (writeSavePoint). The profile's save flags change only when the save reached the disk,
+  // so that they always say what is there; false when either file could not be written, which
+  // with tellPlayer an alert says while the game goes on.
   bool saveGame(bool inMiniGame, bool tellPlayer);
   // A save point: theSave (null: none, the profile alone) and the profile written as one pair
   // (WriteUserFilePair), the save first. Where the profile cannot follow it, the save is put back
