@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/coreservices/Utf8.h"
 #include "platform/files/FileManager.h"
 
 namespace Tesk {
@@ -68,6 +69,21 @@ std::string WStringToString(const std::wstring& theString) {
 std::string TeskStringToString(const TeskString& theString) { return WStringToString(theString); }
 TeskString WStringToTeskString(const std::wstring& theString) { return theString; }
 std::wstring TeskStringToWString(const TeskString& theString) { return theString; }
+
+TeskString Utf8ToTeskString(const std::string& theString) {
+  TeskString aResult;
+  aResult.reserve(theString.size());
+  for (size_t aPos = 0; aPos < theString.size();)
+    aResult += static_cast<wchar_t>(NextUtf8Char(theString, &aPos));
+  return aResult;
+}
+
+std::string TeskStringToUtf8(const TeskString& theString) {
+  std::string aResult;
+  aResult.reserve(theString.size());
+  for (wchar_t aChar : theString) AppendUtf8(static_cast<uint32_t>(aChar), &aResult);
+  return aResult;
+}
 
 bool StringToInt(std::wstring theString, int* theIntVal) {
   *theIntVal = 0;

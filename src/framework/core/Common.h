@@ -34,6 +34,11 @@ std::string WStringToString(const std::wstring& theString);
 std::string TeskStringToString(const TeskString& theString);
 TeskString WStringToTeskString(const std::wstring& theString);
 std::wstring TeskStringToWString(const TeskString& theString);
+// The system's 8-bit text (file paths, alert texts) is UTF-8. Each byte that does
+// not read as UTF-8 becomes U+FFFD, and so does a value that is not a Unicode
+// scalar value on the way back, so neither ever ends a text early.
+TeskString Utf8ToTeskString(const std::string& theString);
+std::string TeskStringToUtf8(const TeskString& theString);
 
 // Decimal, or hexadecimal after an 'x' at index 1 ("0x1F", "-x1F"); a leading
 // '-' negates. Anything else stores 0 and answers false.

@@ -18,6 +18,41 @@ TEST(StringConversion, BytesWidenAndWideCharactersNarrowToTheLowByte) {
   EXPECT_EQ(StringToLower("AbC1"), "abc1");
 }
 
+TEST(StringConversion, Utf8DecodesAndEncodesWithEveryBadByteAsReplacement) {
+  struct Case {
+    std::string utf8;
+    TeskString text;
+    bool roundTrips;
+  };
+  const Case kCases[] = {
+      {"/home/user/.local/share", L"/home/user/.local/share", true},
+      {"/home/José/", L"/home/José/", true},  // two bytes
+      {"Jürgen", L"Jürgen", true},
+      {"Дмитрий", L"Дмитрий", true},
+      {"数据 folder", L"数据 folder", true},                       // three bytes
+      {"owl 🦉 here", L"owl 🦉 here", true},                   // four bytes, one wchar_t
+      {"a\x80z", L"a\uFFFDz", false},                              // a lone continuation byte
+      {"end \xE6\x95", L"end \uFFFD\uFFFD", false},                // cut short at the end
+      {"\xE6\x95next", L"\uFFFD\uFFFDnext", false},                // cut short by what follows
+      {"\xC0\xAF/etc", L"\uFFFD\uFFFD/etc", false},                // overlong '/', two bytes
+      {"\xE0\x80\xAF/etc", L"\uFFFD\uFFFD\uFFFD/etc", false},      // overlong '/', three bytes
+      {"\xED\xA0\x80x", L"\uFFFD\uFFFD\uFFFDx", false},            // a surrogate
+      {"\xF4\x90\x80\x80x", L"\uFFFD\uFFFD\uFFFD\uFFFDx", false},  // past U+10FFFF
+      {"Jos\xE9 Silva", L"Jos\uFFFD Silva", false},                // Latin-1
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(Utf8ToTeskString(c.utf8), c.text);
+    if (c.roundTrips) {
+      EXPECT_EQ(TeskStringToUtf8(c.text), c.utf8);
+    }
+  }
+  // Values that are no Unicode characters: a surrogate, past U+10FFFF, negative.
+  const TeskString aBad{L'a', static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000),
+                        static_cast<wchar_t>(-1), L'z'};
+  EXPECT_EQ(TeskStringToUtf8(aBad), "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz");
+}
+
 TEST(StringToInt, Table) {
   struct Case {
     const wchar_t* text;
