@@ -1,23 +1,54 @@
 #include <gtest/gtest.h>
 
-#include "platform/alerts/MacRomanText.h"
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/MacUtils.h"
 #include "platform/alerts/StandardAlert.h"
 #include "platform/alerts/backend/ScriptedAlertBackend.h"
 
-TEST(MacRomanText, ConvertsToUtf8) {
+namespace {
+
+// U+FFFD as UTF-8.
+const std::string kReplaced = "\xEF\xBF\xBD";
+
+// A path of exactly theLength bytes, as a data folder under a long home could be.
+std::string PathOfLength(size_t theLength) {
+  const std::string aHead = "/home/";
+  const std::string aTail = "/save.dat";
+  return aHead + std::string(theLength - aHead.size() - aTail.size(), 'd') + aTail;
+}
+
+}  // namespace
+
+TEST(StandardAlert, TextsReachTheBackendWholeAsUtf8) {
   struct Case {
-    std::string in, out;
+    std::string text;
+    std::string shown;
   };
   const Case kCases[] = {
-      {"plain ASCII\r\n", "plain ASCII\r\n"},
-      {"\x80\x8E\x9F", "\xC3\x84\xC3\xA9\xC3\xBC"},              // Ä é ü
-      {"\xA5\xAA\xC9", "\xE2\x80\xA2\xE2\x84\xA2\xE2\x80\xA6"},  // • ™ …
-      {"\xD2\xD3\xDB", "\xE2\x80\x9C\xE2\x80\x9D\xE2\x82\xAC"},  // “ ” €
-      {"\xF0\xFF", "\xEF\xA3\xBF\xCB\x87"},                      // Apple logo, caron
+      {"Cannot save in /home/José/.local/share", "Cannot save in /home/José/.local/share"},
+      {"/home/Дмитрий/save.dat: the disk is full", "/home/Дмитрий/save.dat: the disk is full"},
+      {"/srv/数据/存档 cannot be read", "/srv/数据/存档 cannot be read"},
+      {PathOfLength(600), PathOfLength(600)},
+      // Each byte that does not read as UTF-8 shows as U+FFFD and the rest of the text stays.
+      {"Jos\xE9 Silva's folder", "Jos" + kReplaced + " Silva's folder"},  // Latin-1
+      {"a\x80z", "a" + kReplaced + "z"},                                  // a stray continuation byte
+      {"cut \xE6\x95 short", "cut " + kReplaced + kReplaced + " short"},
+      {"over\xC0\xAFlong", "over" + kReplaced + kReplaced + "long"},
+      {"cut at the end \xF0\x9F", "cut at the end " + kReplaced + kReplaced},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.in);
-    EXPECT_EQ(MacRomanToUtf8(c.in), c.out);
+  ScriptedAlertBackend aBackend;
+  SetAlertBackend(&aBackend);
+  for (const Case& c : kCases) MessageBox(nullptr, c.text.c_str(), c.text.c_str(), MB_OK);
+  SetAlertBackend(nullptr);
+  const std::vector<AlertRequest> aShown = aBackend.Shown();
+  ASSERT_EQ(aShown.size(), std::size(kCases));
+  for (size_t i = 0; i < aShown.size(); ++i) {
+    SCOPED_TRACE(kCases[i].shown.substr(0, 60));
+    EXPECT_EQ(aShown[i].mMessage, kCases[i].shown);
+    EXPECT_EQ(aShown[i].mExplanation, kCases[i].shown);
   }
 }
 

@@ -95,6 +95,7 @@ class TeskAppBase : public ButtonListener,
   virtual void PreDisplayHook();
   virtual void BeginPopup();
   virtual void EndPopup();
+  // Alert texts of any length; a byte string is UTF-8, as a path from the file system is.
   virtual int MsgBox(const std::string& theText, const std::string& theTitle = "Message", int theFlags = 0);
   virtual int MsgBox(const TeskString& theText, const TeskString& theTitle = L"Message", int theFlags = 0);
   void Popup(const std::string& theString) override;

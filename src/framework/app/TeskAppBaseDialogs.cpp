@@ -1,28 +1,13 @@
 // Open dialogs by id, the named texts, and the system alerts.
 #include <algorithm>
 
-#include "core/MacUtils.h"
 #include "app/TeskAppBase.h"
+#include "core/MacUtils.h"
 #include "display/DDInterface.h"
-#include "platform/coreservices/MacRoman.h"
 #include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
 
 namespace Tesk {
-
-namespace {
-
-// Alert texts go out in the system's 8-bit encoding, at most 511 bytes.
-std::string ToAlertText(const TeskString& theText) {
-  std::string aText;
-  for (wchar_t aChar : theText) {
-    if (aText.size() == 511) break;
-    aText += static_cast<char>(UnicodeToMacRoman(static_cast<uint32_t>(aChar)));
-  }
-  return aText;
-}
-
-}  // namespace
 
 Dialog* TeskAppBase::NewDialog(int theDialogId, bool isModal, const TeskString& theDialogHeader,
                                const TeskString& theDialogLines, const TeskString& theDialogFooter,
@@ -150,11 +135,12 @@ int TeskAppBase::MsgBox(const std::string& theText, const std::string& theTitle,
 
 int TeskAppBase::MsgBox(const TeskString& theText, const TeskString& theTitle, int theFlags) {
   if (mIsScreenSaver) {
-    LogScreenSaverError(WStringToString(theText));
+    LogScreenSaverError(TeskStringToUtf8(theText));
     return 1;
   }
   BeginPopup();
-  int aResult = MessageBoxW(mWindow, ToAlertText(theText).c_str(), ToAlertText(theTitle).c_str(),
+  // Alerts take the system's 8-bit text, UTF-8, whole: a path of any length or script shows as it is.
+  int aResult = MessageBoxW(mWindow, TeskStringToUtf8(theText).c_str(), TeskStringToUtf8(theTitle).c_str(),
                             static_cast<uint32_t>(theFlags));
   EndPopup();
   return aResult;
@@ -167,7 +153,7 @@ void TeskAppBase::Popup(const std::string& theString) {
   }
   BeginPopup();
   if (!mShutdown) {
-    std::string aTitle = TeskStringToString(GetString("FATAL_ERROR", L"FATAL ERROR"));
+    std::string aTitle = TeskStringToUtf8(GetString("FATAL_ERROR", L"FATAL ERROR"));
     MessageBoxW(mWindow, theString.c_str(), aTitle.c_str(), MB_ICONHAND);
   }
   EndPopup();
@@ -175,11 +161,11 @@ void TeskAppBase::Popup(const std::string& theString) {
 
 void TeskAppBase::Popup(const TeskString& theString) {
   if (mIsScreenSaver) {
-    LogScreenSaverError(WStringToString(theString));
+    LogScreenSaverError(TeskStringToUtf8(theString));
     return;
   }
   BeginPopup();
-  if (!mShutdown) MessageBoxW(mWindow, ToAlertText(theString).c_str(), "FATAL ERROR", MB_ICONHAND);
+  if (!mShutdown) MessageBoxW(mWindow, TeskStringToUtf8(theString).c_str(), "FATAL ERROR", MB_ICONHAND);
   EndPopup();
 }
 

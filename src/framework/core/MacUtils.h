@@ -38,8 +38,8 @@ uint32_t GetCurrentThreadId();
 int32_t PostMessage(HWND theWindow, uint32_t theMessage, WPARAM theWParam, LPARAM theLParam);
 int32_t SendMessage(HWND theWindow, uint32_t theMessage, WPARAM theWParam, LPARAM theLParam);
 
-// A modal alert: caption as the message, text as the explanation (Mac Roman,
-// any length). Returns 1/2 for OK/Cancel, 6/7 for Yes/No.
+// A modal alert: caption as the message, text as the explanation (UTF-8, any
+// length). Returns 1/2 for OK/Cancel, 6/7 for Yes/No.
 int32_t MessageBox(HWND theWindow, const char* theText, const char* theCaption, uint32_t theType);
 // The same alert; its strings are byte strings too.
 int32_t MessageBoxW(HWND theWindow, const char* theText, const char* theCaption, uint32_t theType);

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "platform/alerts/AlertBackend.h"
-#include "platform/alerts/MacRomanText.h"
 #include "platform/alerts/backend/ConsoleAlertBackend.h"
 #include "platform/alerts/backend/SdlAlertBackend.h"
+#include "platform/coreservices/Utf8.h"
 
 const char* const kAlertDefaultOKText = "OK";
 const char* const kAlertDefaultCancelText = "Cancel";
@@ -48,11 +48,11 @@ OSErr StandardAlert(AlertType theType, const std::string& theError, const std::s
   const AlertStdAlertParamRec& aParams = theParams != nullptr ? *theParams : aDefaults;
   AlertRequest aRequest;
   aRequest.mType = theType;
-  aRequest.mMessage = MacRomanToUtf8(theError);
-  aRequest.mExplanation = MacRomanToUtf8(theExplanation);
+  aRequest.mMessage = ValidUtf8(theError);
+  aRequest.mExplanation = ValidUtf8(theExplanation);
   for (const char* aText : {aParams.defaultText, aParams.cancelText, aParams.otherText}) {
     if (aText == nullptr) break;
-    aRequest.mButtons.push_back(MacRomanToUtf8(aText));
+    aRequest.mButtons.push_back(ValidUtf8(aText));
   }
   if (aRequest.mButtons.empty()) aRequest.mButtons.push_back(kAlertDefaultOKText);
   aRequest.mDefaultItem = aParams.defaultButton;

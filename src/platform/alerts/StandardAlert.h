@@ -1,7 +1,8 @@
 // Standard alerts: a message, an explanation and up to three buttons, modal.
-// Texts are Mac Roman bytes, of any length. What shows them is an
-// AlertBackend: a real message box, standard error for unattended runs, or a
-// script in tests.
+// Texts are UTF-8, of any length; a byte that does not read as UTF-8 shows as
+// U+FFFD, so a message box or a terminal always gets text it can show. What
+// shows them is an AlertBackend: a real message box, standard error for
+// unattended runs, or a script in tests.
 #pragma once
 
 #include <cstdint>

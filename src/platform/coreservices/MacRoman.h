@@ -1,5 +1,5 @@
 // The Mac's 8-bit character set: key events carry their characters in it, and the
-// framework's 8-bit texts are written in it.
+// system font draws text given in it.
 #pragma once
 
 #include <cstdint>

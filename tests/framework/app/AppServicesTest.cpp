@@ -312,6 +312,34 @@ TEST_F(AppServices, PopupsShowAFatalErrorUnlessShuttingDownAndAlwaysReleaseInput
   EXPECT_FALSE(anApp.mCtrlDown);
 }
 
+// A wide alert text goes to the system as UTF-8, whole: a path in any script, and the text after it.
+TEST_F(AppServices, WideAlertTextsReachTheSystemWholeAsUtf8) {
+  struct Case {
+    TeskString text;
+    std::string shown;
+  };
+  const std::string aLongPath = "/home/" + std::string(685, 'p') + "/save.dat";  // 700 bytes
+  const Case kCases[] = {
+      {L"Cannot save /home/Дмитрий/.local/share/save.dat: the disk is full.",
+       "Cannot save /home/Дмитрий/.local/share/save.dat: the disk is full."},
+      {L"/home/José/数据 🦉", "/home/José/数据 🦉"},
+      {L"/home/" + TeskString(685, L'p') + L"/save.dat", aLongPath},
+  };
+  RecordingApp anApp;
+  for (const Case& c : kCases) {
+    anApp.MsgBox(c.text, L"Not saved: Дмитрий", MB_OK);
+    anApp.Popup(c.text);
+  }
+  const std::vector<AlertRequest> aShown = mAlerts.Shown();
+  ASSERT_EQ(aShown.size(), 2 * std::size(kCases));
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].shown.substr(0, 60));
+    EXPECT_EQ(aShown[2 * i].mMessage, "Not saved: Дмитрий");
+    EXPECT_EQ(aShown[2 * i].mExplanation, kCases[i].shown);
+    EXPECT_EQ(aShown[2 * i + 1].mExplanation, kCases[i].shown);
+  }
+}
+
 TEST_F(AppServices, AlertsInFullScreenHoldBackInputWhileTheyShow) {
   struct Watching : RecordingApp {
     bool mSeenNoDefer = false;

@@ -135,7 +135,8 @@ TEST(MessageBox, LongTextsAreShownWholeInUtf8) {
   ScriptedAlertBackend aBackend;
   SetAlertBackend(&aBackend);
   const std::string aLong(5000, 'e');
-  EXPECT_EQ(MessageBoxW(nullptr, aLong.c_str(), "Caf\x8E", MB_OK), IDOK);  // nothing scripted: the default
+  // Nothing scripted: the default.
+  EXPECT_EQ(MessageBoxW(nullptr, aLong.c_str(), "Caf\xC3\xA9", MB_OK), IDOK);
   SetAlertBackend(nullptr);
   ASSERT_EQ(aBackend.Shown().size(), 1u);
   EXPECT_EQ(aBackend.Shown()[0].mExplanation, aLong);
@@ -151,6 +152,16 @@ TEST(MessageBox, UnattendedRunsPrintAndTakeTheDefault) {
   EXPECT_NE(anOutput.find("Error"), std::string::npos);
   EXPECT_NE(anOutput.find("Can't find bass.dll."), std::string::npos);
   EXPECT_NE(anOutput.find("Really?"), std::string::npos);
+}
+
+// The console prints what a terminal can show: each byte that is not UTF-8 as U+FFFD, the rest kept.
+TEST(MessageBox, UnattendedRunsPrintValidUtf8) {
+  ScopedEnv anAlerts("TESK_ALERTS", "stderr");
+  const std::string aReplaced = "\xEF\xBF\xBD";
+  testing::internal::CaptureStderr();
+  MessageBox(nullptr, "/home/Дмитрий/r\xE9sum\xE9/save.dat: the disk is full", "Not saved", MB_OK);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "alert: Not saved\n/home/Дмитрий/r" + aReplaced + "sum" +
+                                                        aReplaced + "/save.dat: the disk is full\n");
 }
 
 TEST(MacFopen, RetriesUnderTheResourcesFolderWithSlashes) {
