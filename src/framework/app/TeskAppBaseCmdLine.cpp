@@ -8,9 +8,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/MacUtils.h"
 #include "app/SEHCatcher.h"
 #include "app/TeskAppBase.h"
+#include "core/MacUtils.h"
 #include "platform/carbon/CarbonWindows.h"
 
 namespace Tesk {
@@ -118,7 +118,7 @@ void TeskAppBase::HandleCmdLineParam(const std::string& theParamName, const std:
       aWhy = std::strerror(errno);
     }
     if (!aWhy.empty()) {
-      Popup(StringToTeskString("Cannot work in the resources folder " + theParamValue + ": " + aWhy));
+      Popup(Utf8ToTeskString("Cannot work in the resources folder " + theParamValue + ": " + aWhy));
       DoExit(1);
     }
     mChangeDirTo = theParamValue;
@@ -133,7 +133,7 @@ void TeskAppBase::HandleCmdLineParam(const std::string& theParamName, const std:
     SEHCatcher::UnhandledExceptionFilter(&anException);
   } else {
     Popup(GetString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") +
-          StringToTeskString(theParamName));
+          Utf8ToTeskString(theParamName));
     DoExit(0);
   }
 }

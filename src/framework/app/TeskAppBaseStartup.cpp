@@ -90,7 +90,7 @@ void TeskAppBase::Init() {
   if (!ChangeDirHook(mChangeDirTo.c_str()) && !mChangeDirTo.empty()) {
     if (chdir(mChangeDirTo.c_str()) != 0) {
       if (mChangeDirFromCmdLine) {
-        Popup(StringToTeskString("Cannot work in the resources folder " + mChangeDirTo));
+        Popup(Utf8ToTeskString("Cannot work in the resources folder " + mChangeDirTo));
         DoExit(1);
       }
       OutputDebug(L"Could not change to the resources folder\r\n");

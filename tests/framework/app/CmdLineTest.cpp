@@ -206,6 +206,10 @@ TEST_F(CmdLineTest, AResourcesFolderThatCannotBeWorkedInIsRefused) {
   const Case kCases[] = {
       {mFolder + "absent", "No such file or directory"},
       {mFolder + "plain", "it is not a folder"},
+      // The path as the file system spells it, and whole however long.
+      {mFolder + "Дмитрий/数据", "No such file or directory"},
+      {mFolder + std::string(250, 'a') + "/" + std::string(250, 'b') + "/" + std::string(250, 'c'),
+       "No such file or directory"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.folder);
