@@ -6,15 +6,17 @@
 #include <set>
 #include <string>
 
+#include "core/Common.h"
+
 namespace Tesk {
 
 void GameLog(const char* theFormat, ...) {
-  char aLine[1024];
   va_list anArgs;
   va_start(anArgs, theFormat);
-  std::vsnprintf(aLine, sizeof(aLine), theFormat, anArgs);
+  // Whole, however long a path in it is; one write, so lines from two threads never mix.
+  const std::string aLine = "game: " + vformat(theFormat, anArgs) + "\n";
   va_end(anArgs);
-  std::fprintf(stderr, "game: %s\n", aLine);
+  std::fwrite(aLine.data(), 1, aLine.size(), stderr);
 }
 
 void LogNotBuilt(const char* theWhat) {
