@@ -655,7 +655,7 @@ bool LevelData::loadlevelData() {
           "level save: %s: %s; it is left as it is and the level goes on with new "
           "find lists",
           aPath.c_str(), anError.c_str());
-      if (m_app != nullptr) m_app->tellUnreadableFile();
+      if (m_app != nullptr) m_app->tellLeftAloneFile();
       return false;
     case Tesk::UserFileRead::TooLarge:
       anError = Tesk::StrFormat("it is larger than %zu bytes", k_maxSaveFileSize);
@@ -675,9 +675,13 @@ bool LevelData::loadlevelData() {
   }
   // Out of the way of the next save, beside any save refused before.
   const std::string aKept = Tesk::KeepRefusedUserFile(aPath);
-  const std::string aKeptAs = aKept.empty() ? "it could not be kept aside" : "it is kept as " + aKept;
+  const std::string aKeptAs = aKept.empty()
+                                  ? "it could not be kept aside (" + Tesk::FirstLeftAlone({aPath}).mWhy +
+                                        "), so it is left as it is and nothing is written over it,"
+                                  : "it is kept as " + aKept;
   Tesk::GameLog("level save: %s is damaged (%s); %s and the level goes on with new find lists", aPath.c_str(),
                 anError.c_str(), aKeptAs.c_str());
+  if (aKept.empty() && m_app != nullptr) m_app->tellLeftAloneFile();
   if (m_profileData != nullptr) {
     m_profileData->setHasSaveFile(false);
     m_profileData->setSaveInMinigame(false);

@@ -1022,9 +1022,9 @@ bool MiniGame::loadLevelData() {
       break;
     case UserFileRead::Unreadable:
       // Still the player's save: left as it is, and no save of this run is written over it.
-      GameLog("mini-game save: %s: %s; it is left as it is and %s", aPath.c_str(),
-              anError.c_str(), StartsAnew(kindOfLevel()));
-      if (m_app != nullptr) m_app->tellUnreadableFile();
+      GameLog("mini-game save: %s: %s; it is left as it is and %s", aPath.c_str(), anError.c_str(),
+              StartsAnew(kindOfLevel()));
+      if (m_app != nullptr) m_app->tellLeftAloneFile();
       return false;
     case UserFileRead::TooLarge:
       anError = StrFormat("it is larger than %zu bytes", k_maxSaveFileSize);
@@ -1042,7 +1042,10 @@ bool MiniGame::loadLevelData() {
   } else if (isThere) {
     // Out of the way of the new game's save, beside any save refused before.
     const std::string aKept = KeepRefusedUserFile(aPath);
-    aKeptAs = aKept.empty() ? "it could not be kept aside; " : "it is kept as " + aKept + "; ";
+    aKeptAs = aKept.empty() ? "it could not be kept aside (" + FirstLeftAlone({aPath}).mWhy +
+                                  "), so it is left as it is and nothing is written over it; "
+                            : "it is kept as " + aKept + "; ";
+    if (aKept.empty() && m_app != nullptr) m_app->tellLeftAloneFile();
   }
   GameLog("mini-game save: %s cannot be resumed (%s); %s%s", aPath.c_str(), anError.c_str(), aKeptAs.c_str(),
           StartsAnew(kindOfLevel()));

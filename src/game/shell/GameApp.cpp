@@ -225,7 +225,7 @@ void GameApp::Init() {
             static_cast<long long>(aFileCount), k_numSharedImages);
 
   m_profileData = new ProfileData();
-  m_profileData->loadProfile();
+  settleUnfinishedSaves(m_profileData->loadProfile());
 
   m_levelData = new LevelData(this);
   m_titleScreen = new TitleScreen(this);
@@ -320,22 +320,7 @@ void GameApp::PreScreensFinished() {
   StartTitleScreen(nullptr);
   // A profile file there that could not be read: the title asks for a name as if there were none.
   tellRefusedProfiles();
-  tellUnreadableFile();
-}
-
-void GameApp::tellRefusedProfiles() {
-  const ProfileData* p = m_profileData;
-  if (m_toldRefusedProfiles || p == nullptr || p->refusedKeptAs().empty()) return;
-  m_toldRefusedProfiles = true;
-  // Each path on a line of its own: the box does not wrap a long line.
-  TeskString aText =
-      GetString("PROFILES_REFUSED", L"The players' file\n") + StringToTeskString(p->refusedPath()) +
-      GetString("PROFILES_REFUSED_KEPT", L"\nis damaged and cannot be read. It is kept aside as\n") +
-      StringToTeskString(p->refusedKeptAs()) + L"\n";
-  if (!p->refusedSavesKeptAs().empty())
-    aText += GetString("PROFILES_REFUSED_SAVES", L"with its saves beside it, each named after it.\n");
-  aText += GetString("PROFILES_REFUSED_END", L"The game starts with no players.");
-  MsgBox(aText, GetString("PROFILES_REFUSED_TITLE", L"Players kept aside"), MB_OK | MB_ICONEXCLAMATION);
+  tellLeftAloneFile();
 }
 
 bool GameApp::shouldSaveIngame() {
@@ -354,152 +339,6 @@ bool GameApp::dontSaveSpecialCondition() {
   // game on screen is not to be saved.
   if (isShown(m_miniGame) && m_miniGame->isInWinState()) return true;
   return isShown(m_preScreens);
-}
-
-void GameApp::ShutdownHook() { saveOnLeaving(); }
-
-void GameApp::saveOnLeaving() {
-  if (m_savedOnLeaving || m_profileData == nullptr) return;
-  m_savedOnLeaving = true;
-  // The player has asked to leave: a save that fails is only logged.
-  if (isShown(m_miniGame) && m_miniGame->isInWinState()) {
-    // Not saved to be won again: the results are taken as their click takes them.
-    m_miniGame->takeWin();
-    m_profileData->saveProfile();
-    return;
-  }
-  if (isShown(m_story) && m_story->isShowingEnding()) {
-    m_story->finishEnding();
-    return;
-  }
-  if (dontSaveSpecialCondition()) return;
-  if (shouldSaveIngame() && static_cast<int32_t>(m_profileData->getLevelTimer()) > 0)
-    saveGame(sm_gameState == 2, false);
-  else
-    m_profileData->saveProfile();
-}
-
-bool GameApp::saveGame(bool inMiniGame, bool tellPlayer) {
-  std::string aSave;
-  const bool hasSave = inMiniGame ? m_screenCalls->saveMiniGame(m_miniGame, &aSave)
-                                  : m_screenCalls->saveLevel(m_levelData, &aSave);
-  return writeSavePoint(hasSave ? &aSave : nullptr, inMiniGame, tellPlayer);
-}
-
-bool GameApp::writeSavePoint(const std::string* theSave, bool inMiniGame, bool tellPlayer) {
-  ProfileData* p = m_profileData;
-  bool isSaved = false;
-  bool isProfileSaved = false;
-  if (theSave != nullptr) {
-    const std::string aPath = GetAppDataFolder() + getSaveFileName(p->getProfileIdxUsing());
-    const std::string aProfilePath = ProfileData::getProfilePath();
-    const char* aKind = inMiniGame ? "mini-game save" : "level save";
-    // The flags say what is on disk: set for the pair, back as they were where the save is not.
-    const bool hadSave = p->getHasSaveFile(), wasInMiniGame = p->getSaveInMinigame();
-    p->setHasSaveFile(true);
-    p->setSaveInMinigame(inMiniGame);
-    switch (WriteUserFilePair(aPath, *theSave, aProfilePath, p->toFileBytes())) {
-      case UserFilePairWrite::Written:
-        isSaved = isProfileSaved = true;
-        break;
-      case UserFilePairWrite::FirstNotWritten:
-        GameLog("%s: %s cannot be written; the previous save is kept", aKind, aPath.c_str());
-        p->setHasSaveFile(hadSave);
-        p->setSaveInMinigame(wasInMiniGame);
-        isProfileSaved = p->saveProfile();
-        break;
-      case UserFilePairWrite::SecondNotWritten:
-        GameLog(
-            "%s: cannot be written; the %s %s is as it was before, and the two stay as they were on disk",
-            aProfilePath.c_str(), aKind, aPath.c_str());
-        p->setHasSaveFile(hadSave);
-        p->setSaveInMinigame(wasInMiniGame);
-        break;
-      case UserFilePairWrite::FirstNotPutBack:
-        GameLog(
-            "%s: cannot be written, and the %s %s written before it could not be put back as it was: the "
-            "profile on disk does not name it",
-            aProfilePath.c_str(), aKind, aPath.c_str());
-        isSaved = true;
-        break;
-    }
-  } else {
-    isProfileSaved = p->saveProfile();
-  }
-  if (isSaved && isProfileSaved) return true;
-  if (tellPlayer) tellSaveFailed();
-  return false;
-}
-
-bool GameApp::continuesInMiniGame() {
-  ProfileData* p = m_profileData;
-  // Without a save the chapter starts from its introduction with new find lists.
-  if (!p->getHasSaveFile()) return p->getSaveInMinigame();
-  HeldUserFile aSave;
-  const std::string aPath = GetAppDataFolder() + getSaveFileName(p->getProfileIdxUsing());
-  aSave.read(aPath, LevelData::k_maxSaveFileSize);
-  bool inMiniGame = p->getSaveInMinigame();
-  if (!inMiniGame && aSave.result() == UserFileRead::Ok &&
-      MiniGame::isSaveOf(aSave.bytes(), p->getLevelOn(), p->getDifficultyLevel())) {
-    GameLog("%s holds the chapter's mini-game, saved after the profile last was; Continue resumes it",
-            aPath.c_str());
-    p->setSaveInMinigame(true);
-    inMiniGame = true;
-  }
-  m_levelData->m_continueSave.drop();
-  m_miniGame->m_continueSave.drop();
-  (inMiniGame ? m_miniGame->m_continueSave : m_levelData->m_continueSave) = std::move(aSave);
-  return inMiniGame;
-}
-
-std::string GameApp::unreadableUserFile() {
-  if (m_profileData == nullptr || GetAppDataFolder().empty()) return std::string();
-  // The profiles first: the file every player's progress goes through.
-  for (const std::string& aName : mDataFolderSaves)
-    if (IsUserFileLeftAlone(GetAppDataFolder() + aName)) return GetAppDataFolder() + aName;
-  return std::string();
-}
-
-void GameApp::tellUnreadableFile() {
-  if (!unreadableUserFile().empty()) tellSaveFailed();
-}
-
-bool GameApp::canSaveProgress() {
-  return !GetAppDataFolder().empty() && !mDataFolderReadOnly && unreadableUserFile().empty();
-}
-
-void GameApp::tellSaveFailed() {
-  // No save of the run can be written: the player hears it once, not at every save.
-  if (!canSaveProgress()) {
-    if (m_toldCannotSave) return;
-    m_toldCannotSave = true;
-    const std::string anUnreadable = unreadableUserFile();
-    // Each path on a line of its own: the box does not wrap a long line.
-    TeskString aText;
-    if (GetAppDataFolder().empty()) {
-      aText = GetString("SAVE_NO_FOLDER",
-                        L"Your progress cannot be saved: no folder for the players' files could be made\n"
-                        L"(set XDG_DATA_HOME or HOME).");
-    } else if (mDataFolderReadOnly) {
-      aText = GetString("SAVE_READ_ONLY_FOLDER",
-                        L"Your progress cannot be saved: the folder for the players' files,\n") +
-              StringToTeskString(GetAppDataFolder()) +
-              GetString("SAVE_READ_ONLY_FOLDER_END", L"\ncannot be written. What was saved before is kept.");
-    } else {
-      aText = GetString("SAVE_UNREADABLE_FILE", L"Your progress cannot be saved: the players' file\n") +
-              StringToTeskString(anUnreadable) +
-              GetString(
-                  "SAVE_UNREADABLE_FILE_END",
-                  L"\ncannot be read, so it is left as it is and nothing is written over it.\nWhat was saved "
-                  L"before is kept.");
-    }
-    MsgBox(aText, GetString("SAVE_FAILED_TITLE", L"Not saved"), MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
-  MsgBox(GetString("SAVE_FAILED", L"Your progress could not be saved in\n") +
-             StringToTeskString(GetAppDataFolder()) +
-             GetString("SAVE_FAILED_KEPT", L"\nWhat was saved before is kept."),
-         GetString("SAVE_FAILED_TITLE", L"Not saved"), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void GameApp::SwitchScreenMode3D(bool is3D) { TeskAppBase::SwitchScreenMode(mIsWindowed, is3D, false); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/TeskAppBase.h"
+#include "core/UserFile.h"
 #include "graphics/TRect.h"
 
 class LevelData;
@@ -54,11 +55,12 @@ class GameApp : public TeskAppBase {
   bool shouldSaveIngame();
   // True while the logo screen or a won mini-game is on screen: neither is saved.
   bool dontSaveSpecialCondition();
+  // Saves (GameAppSaves.cpp) -------------------------------------------------------------------
   // The first step of the shutdown, however the player leaves: saveOnLeaving.
   void ShutdownHook() override;
   // What the shutdown keeps, however the player leaves: the game where it stands; a won
   // mini-game's results and the ending as their own ends take them; nothing during the logos.
-  // Once a run: later calls do nothing.
+  // A save that fails is told as at any save point. Once a run: later calls do nothing.
   void saveOnLeaving();
   // theScreen is in the widget manager.
   bool isShown(Widget* theScreen);
@@ -70,8 +72,14 @@ class GameApp : public TeskAppBase {
   // A save point: theSave (null: none, the profile alone) and the profile written as one pair
   // (WriteUserFilePair), the save first. Where the profile cannot follow it, the save is put back
   // as it was, so that the two on disk are the last pair that landed together; where the save
-  // cannot be written, the profile is, with its flags as they were.
+  // cannot be written, the profile is, with its flags as they were. Where the save could not be
+  // put back, nothing more of the players' files is written in the run.
   bool writeSavePoint(const std::string* theSave, bool inMiniGame, bool tellPlayer);
+  // The profile alone, as a chapter's end, the story's end and leaving the title write it: false
+  // when it could not be written, which with tellPlayer an alert says at once.
+  bool writeProfile(bool tellPlayer);
+  // A save of this run failed and none has landed since: the quit box promises none.
+  bool lastSaveFailed() const { return m_lastSaveFailed; }
   // Whether Continue leads into the mini-game: where the profile says so, and where the save of
   // the profile in use holds its chapter's own mini-game though the profile names a level save
   // (its write failed after the save landed); the flags are then set to what is on disk. The
@@ -80,18 +88,19 @@ class GameApp : public TeskAppBase {
   // The alert of a save that could not be written; said once a run when no save of the run can
   // be written (see canSaveProgress).
   void tellSaveFailed();
-  // As soon as a player's file is found there but unreadable, the player hears that it is left
-  // alone and that nothing of the run can be saved: once a run, as tellSaveFailed says it.
-  void tellUnreadableFile();
+  // As soon as a player's file is left alone (it cannot be read, it is damaged and could not be
+  // kept aside, or a save point could not put it back), the player hears that nothing of the run
+  // can be saved: once a run, as tellSaveFailed says it.
+  void tellLeftAloneFile();
   // Once a run, at the title: the profile file refused as damaged, and where it and its players'
-  // saves are kept.
+  // saves are kept, or what stopped the keeping.
   void tellRefusedProfiles();
   // False when the run knows that no save of it can reach the disk: there is no data folder, the
-  // run cannot write it, or the profile file or a save is there but cannot be read, and so is
-  // left as it is: the profiles and the saves are one set, of which nothing is written then.
+  // run cannot write it, or the profile file or a save is left as it is (LeftAloneFile): the
+  // profiles and the saves are one set, of which nothing is written then.
   bool canSaveProgress();
-  // The player's file the run left alone because it could not read it; empty when there is none.
-  std::string unreadableUserFile();
+  // The player's file the run leaves alone, and why; mPath empty when there is none.
+  LeftAloneFile heldUserFile();
   // Game data that cannot be read (a chapter's location files): as a resource failure, theText
   // is shown and the process ends with status 1, saving nothing.
   [[noreturn]] void dataFailure(const std::string& theText);
@@ -200,6 +209,12 @@ class GameApp : public TeskAppBase {
   static int s_lastFullSecond;
 
  private:
+  // At the start, before anything of the players' files is written: a save point that did not
+  // finish (a previous save left beside its save) goes back to the pair that last landed where the
+  // profile file, read whole when isProfileRead, names the previous save and not the one in place;
+  // any other previous save is kept under a name of its own.
+  void settleUnfinishedSaves(bool isProfileRead);
+  void noteSave(bool isSaved, bool tellPlayer);
   // A resource failure at start-up or in a group swap: the error text is shown and the
   // process ends with status 1, saving nothing.
   [[noreturn]] void resourceFailure();
@@ -227,6 +242,7 @@ class GameApp : public TeskAppBase {
   bool m_toldRefusedProfiles = false;
   // The shutdown has kept what the player did.
   bool m_savedOnLeaving = false;
+  bool m_lastSaveFailed = false;
   // What is wrong with the string table read at construction; empty when it is whole.
   std::string m_stringTableDamage;
 };

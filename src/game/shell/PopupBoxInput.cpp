@@ -36,7 +36,8 @@ void PopupBox::MouseDown(int x, int y, int theClickCount) {
   GameApp::setFade(1);
   setType(POPUP_TO_LEVEL_INTRO);
   closeChapter();
-  aProfile->saveProfile();
+  // The chapter's end reaches the disk now, or the player hears at once that it did not.
+  m_app->writeProfile(true);
 }
 
 void PopupBox::KeyChar(wchar_t theChar) {

@@ -180,10 +180,15 @@ void PopupBox::setSize() {
   const TypeTexts aTexts = textsOfType(m_type);
   if (aTexts.mHeader != nullptr) m_headerText = *aTexts.mHeader;
   if (aTexts.mBody != nullptr) m_bodyText = *aTexts.mBody;
-  if (m_type == POPUP_CONFIRM_EXIT && !m_app->canSaveProgress()) {
-    // The game's own text promises a save that this run knows it cannot make.
+  if (m_type == POPUP_CONFIRM_EXIT && (!m_app->canSaveProgress() || m_app->lastSaveFailed())) {
+    // The game's own text promises a save that this run knows it cannot make, or whose last try
+    // failed.
     m_unsavedExitText =
-        m_app->GetString("EXIT_NOT_SAVED", L"Leave the game now? Your progress cannot be saved.");
+        !m_app->canSaveProgress()
+            ? m_app->GetString("EXIT_NOT_SAVED", L"Leave the game now? Your progress cannot be saved.")
+            : m_app->GetString(
+                  "EXIT_SAVE_FAILED",
+                  L"Leave the game now? Your progress could not be saved last time, and may not be now.");
     m_bodyText = m_unsavedExitText.c_str();
   }
 

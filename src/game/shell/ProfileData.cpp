@@ -88,12 +88,15 @@ int32_t LongestRankSeconds() {
   return aLongest;
 }
 
-uint32_t FieldOf(uint32_t theFlags, uint32_t theMask, int theShift) { return (theFlags & theMask) >> theShift; }
+uint32_t FieldOf(uint32_t theFlags, uint32_t theMask, int theShift) {
+  return (theFlags & theMask) >> theShift;
+}
 
 bool IsInProgress(const ProfileRecord& r) { return (r.mFlags & ProfileRecord::k_flagGameInProgress) != 0; }
 
 int DifficultyOf(const ProfileRecord& r) {
-  return static_cast<int>(FieldOf(r.mFlags, ProfileRecord::k_difficultyMask, ProfileRecord::k_difficultyShift));
+  return static_cast<int>(
+      FieldOf(r.mFlags, ProfileRecord::k_difficultyMask, ProfileRecord::k_difficultyShift));
 }
 
 // The clock the record's level starts with at its difficulty; 0 for no level.
@@ -113,7 +116,8 @@ uint64_t OfferedCoins(int theLevel) {
   for (int anId = 1; anId <= k_maxLocations; ++anId) {
     const int aBase = coinBitBase(anId);
     for (int aCoin = 0; aCoin < 3; ++aCoin)
-      if (isCoinAvailable(theLevel, anId, aCoin) && aBase + aCoin < 64) aBits |= uint64_t{1} << (aBase + aCoin);
+      if (isCoinAvailable(theLevel, anId, aCoin) && aBase + aCoin < 64)
+        aBits |= uint64_t{1} << (aBase + aCoin);
   }
   return aBits;
 }
@@ -200,8 +204,8 @@ const RecordField k_recordFields[] = {
      [](const ProfileRecord& r) { return (CoinSetOf(r) & ~OfferedCoins(OfferLevel(r))) == 0; }, nullptr, ""},
     {"coin count", "the number of coins in its coin set",
      [](const ProfileRecord& r) {
-       return static_cast<int>(FieldOf(r.mFlags, ProfileRecord::k_coinCountMask, ProfileRecord::k_coinCountShift)) ==
-              CountBits(CoinSetOf(r));
+       return static_cast<int>(FieldOf(r.mFlags, ProfileRecord::k_coinCountMask,
+                                       ProfileRecord::k_coinCountShift)) == CountBits(CoinSetOf(r));
      },
      nullptr, ""},
     {"repel pickups", "only locations whose pickup the levels up to its own put out",
@@ -254,10 +258,12 @@ const RecordField k_recordFields[] = {
 const HeaderField k_headerFields[] = {
     {"profile in use", "0-3",
      [](const ProfileHeader& h) {
-       return (h.mFlags & ProfileHeader::k_profileIdxMask) < static_cast<uint32_t>(ProfileData::k_maxProfiles);
+       return (h.mFlags & ProfileHeader::k_profileIdxMask) <
+              static_cast<uint32_t>(ProfileData::k_maxProfiles);
      },
      [](ProfileHeader& h) { h.mFlags &= ~ProfileHeader::k_profileIdxMask; }, "profile 0 is used"},
-    {"header word", "bits 0-6 (7-31 unused)", [](const ProfileHeader& h) { return h.mFlags >> 7 == 0; }, nullptr, ""},
+    {"header word", "bits 0-6 (7-31 unused)", [](const ProfileHeader& h) { return h.mFlags >> 7 == 0; },
+     nullptr, ""},
     {"best level times", "0 to each level's starting record, which only a faster finish lowers",
      [](const ProfileHeader& h) {
        for (int aLevel = 1; aLevel <= k_numLevels; ++aLevel)
@@ -268,12 +274,14 @@ const HeaderField k_headerFields[] = {
 };
 
 const RankField k_rankFields[] = {
-    {"name", "11 units ending in 0", [](const RankRecord& r) { return r.mName[RankRecord::k_nameUnits - 1] == 0; },
+    {"name", "11 units ending in 0",
+     [](const RankRecord& r) { return r.mName[RankRecord::k_nameUnits - 1] == 0; },
      [](RankRecord& r) { r.mName[RankRecord::k_nameUnits - 1] = 0; }, "its last unit ends it"},
     {"grade", "0.0-2.5", [](const RankRecord& r) { return r.mGrade >= 0.0f && r.mGrade <= 2.5f; },
      [](RankRecord& r) { r.mGrade = ClampLoaded(r.mGrade, 2.5f); }, "it is brought within"},
     {"time", "0 to the longest of a default entry's and a whole game's",
-     [](const RankRecord& r) { return r.mTimeSeconds >= 0 && r.mTimeSeconds <= LongestRankSeconds(); }, nullptr, ""},
+     [](const RankRecord& r) { return r.mTimeSeconds >= 0 && r.mTimeSeconds <= LongestRankSeconds(); },
+     nullptr, ""},
     {"difficulty", "0-2", [](const RankRecord& r) { return r.mDifficulty <= 2; }, nullptr, ""},
 };
 
@@ -299,7 +307,8 @@ void EndGameAtFittingLevel(ProfileRecord& r) {
 }
 
 template <typename T, size_t N>
-bool CheckRows(const Field<T> (&theRows)[N], T& theValue, const std::string& theWhose, std::string* theError) {
+bool CheckRows(const Field<T> (&theRows)[N], T& theValue, const std::string& theWhose,
+               std::string* theError) {
   return RunRows(std::begin(theRows), std::end(theRows), theValue, theWhose.c_str(), theError);
 }
 
@@ -318,7 +327,8 @@ void ProfileData::resetToDefaults() {
   std::memset(static_cast<void*>(mProfileHeader.get()), 0, sizeof(ProfileHeader));
   ProfileHeader& h = *mProfileHeader;
   h.mFlags = ProfileHeader::k_flagHelpBox;
-  for (int aLevel = 1; aLevel <= k_numLevels; ++aLevel) h.mBestLevelTimes[aLevel - 1] = StartingBestTime(aLevel);
+  for (int aLevel = 1; aLevel <= k_numLevels; ++aLevel)
+    h.mBestLevelTimes[aLevel - 1] = StartingBestTime(aLevel);
   for (int i = 0; i < ProfileHeader::k_ranks; ++i) {
     RankRecord& r = h.mRankRecords[i];
     CopyName(r.mName, k_defaultRanks[i].mName, RankRecord::k_nameUnits);
@@ -358,8 +368,8 @@ bool ProfileData::loadProfile() {
       return false;
     case UserFileRead::Unreadable:
       // Still the players' file: the run goes on without it and never writes over it.
-      GameLog("%s: %s; the game goes on without its profiles and leaves the file as it is",
-              aPath.c_str(), anError.c_str());
+      GameLog("%s: %s; the game goes on without its profiles and leaves the file as it is", aPath.c_str(),
+              anError.c_str());
       resetToDefaults();
       readHsDefaults();
       return false;
@@ -374,19 +384,22 @@ bool ProfileData::loadProfile() {
   // players: the new set starts afresh and writes over nothing of the old one.
   std::vector<std::string> aSaves;
   for (int i = 0; i < k_maxProfiles; ++i) aSaves.push_back(GetAppDataFolder() + GameApp::getSaveFileName(i));
-  mRefusedKeptAs = KeepRefusedUserFileWith(aPath, aSaves, &mRefusedSavesKeptAs);
+  mRefusedKept = KeepRefusedUserFileWith(aPath, aSaves);
   mRefusedPath = aPath;
-  std::string aSavesKept;
-  for (const std::string& aSave : mRefusedSavesKeptAs)
-    aSavesKept += (aSavesKept.empty() ? " and its saves as " : ", ") + aSave;
-  if (mRefusedKeptAs.empty()) {
+  if (mRefusedKept.mKeptAs.empty()) {
     GameLog(
-        "%s: refused, %s; it could not be kept aside, so it is left as it is with its saves and the game "
-        "goes on with a fresh set of profiles that is not saved",
-        aPath.c_str(), anError.c_str());
+        "%s: refused, %s; it could not be kept aside (%s: %s), so it is left as it is with its saves and the "
+        "game goes on with a fresh set of profiles that is not saved",
+        aPath.c_str(), anError.c_str(), mRefusedKept.mStoppedBy.c_str(), mRefusedKept.mWhy.c_str());
+    for (size_t i = 0; i < mRefusedKept.mNotPutBack.size(); ++i)
+      GameLog("%s could not be put back: it stays as %s", mRefusedKept.mNotPutBack[i].c_str(),
+              mRefusedKept.mWith[i].c_str());
   } else {
+    std::string aSavesKept;
+    for (const std::string& aSave : mRefusedKept.mWith)
+      aSavesKept += (aSavesKept.empty() ? " and its saves as " : ", ") + aSave;
     GameLog("%s: refused, %s; starting with a fresh set of profiles, the old file is kept as %s%s",
-            aPath.c_str(), anError.c_str(), mRefusedKeptAs.c_str(), aSavesKept.c_str());
+            aPath.c_str(), anError.c_str(), mRefusedKept.mKeptAs.c_str(), aSavesKept.c_str());
   }
   resetToDefaults();
   readHsDefaults();
@@ -565,7 +578,8 @@ bool ProfileData::fromFileBytes(const std::string& theBytes, std::string* theErr
 bool ProfileData::makeSafe(ProfileRecord* theRecords, ProfileHeader& theHeader, std::string* theError) {
   if (!CheckRows(k_headerFields, theHeader, "the shared header's", theError)) return false;
   for (int k = 0; k < ProfileHeader::k_ranks; ++k)
-    if (!CheckRows(k_rankFields, theHeader.mRankRecords[k], StrFormat("hall-of-fame entry %d's", k), theError))
+    if (!CheckRows(k_rankFields, theHeader.mRankRecords[k], StrFormat("hall-of-fame entry %d's", k),
+                   theError))
       return false;
   for (int i = 0; i < k_maxProfiles; ++i)
     if (!CheckRows(k_recordFields, theRecords[i], StrFormat("profile %d's", i), theError)) return false;
@@ -834,6 +848,14 @@ void ProfileData::increaseRepelCount() {
 
 int ProfileData::getLevelOn() { return current().mLevelOn; }
 
+ProfileData::NamedSave ProfileData::namedSave(int theIdx) const {
+  if (theIdx < 0 || theIdx >= k_maxProfiles) return NamedSave{false, false, 0, 0};
+  const ProfileRecord& r = mProfileRecords[theIdx];
+  return NamedSave{
+      r.mHasSaveFile != 0, r.mSaveInMinigame != 0, r.mLevelOn,
+      static_cast<int>((r.mFlags & ProfileRecord::k_difficultyMask) >> ProfileRecord::k_difficultyShift)};
+}
+
 void ProfileData::advanceLevelOn() {
   ProfileRecord& r = current();
   // No chapter follows the last.
@@ -905,7 +927,8 @@ int ProfileData::getTotalGameTime() { return static_cast<int>(current().mTotalGa
 void ProfileData::updateGameTotalTime(int theSeconds) {
   // getTotalGameTime answers an int: the sum stays within one.
   uint32_t& aTotal = current().mTotalGameTime;
-  if (theSeconds > 0) aTotal = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{aTotal} + theSeconds, INT32_MAX));
+  if (theSeconds > 0)
+    aTotal = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{aTotal} + theSeconds, INT32_MAX));
 }
 
 int ProfileData::getNumMisPresses() { return current().mNumMisPresses; }

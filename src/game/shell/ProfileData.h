@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UserFile.h"
 #include "game/shell/ProfileHeader.h"
 #include "game/shell/ProfileRecord.h"
 #include "game/shell/RankRecord.h"
@@ -39,12 +40,11 @@ class ProfileData {
   // False when the file is missing, and when it is refused (damaged): then the defaults stay, and
   // the file is kept aside with the saves of its players (see refusedKeptAs).
   bool loadProfile();
-  // The profile file that loadProfile refused as damaged (empty: none), the name it is kept
-  // under (empty: it could not be kept aside, and is left as it is) and those of the saves kept
-  // with it.
+  // The profile file that loadProfile refused as damaged (empty: none), and what was kept aside
+  // with it: its name aside (empty: it could not be kept aside, and the set is left as it is,
+  // mStoppedBy naming the file that stopped it) and those of the saves kept with it.
   const std::string& refusedPath() const { return mRefusedPath; }
-  const std::string& refusedKeptAs() const { return mRefusedKeptAs; }
-  const std::vector<std::string>& refusedSavesKeptAs() const { return mRefusedSavesKeptAs; }
+  const KeptAsideSet& refusedKept() const { return mRefusedKept; }
   // False, with the file on disk as it was, when it cannot be written.
   bool saveProfile();
   bool doesProfileExist(int theIdx);
@@ -116,6 +116,16 @@ class ProfileData {
   uint8_t* getFinalLevelRunestones();
   bool setFinalLevelRunestoneFound(int theId);
 
+  // What profile theIdx's record names of its save: whether it has one, in the mini-game or not,
+  // of which chapter, at which difficulty.
+  struct NamedSave {
+    bool mHas;
+    bool mInMiniGame;
+    int mLevel;
+    int mDifficulty;
+  };
+  NamedSave namedSave(int theIdx) const;
+
   // Shared header ------------------------------------------------------------------------------
   bool getHelpBox();
   void setHelpBox(bool isOn);
@@ -154,8 +164,7 @@ class ProfileData {
   std::unique_ptr<ProfileRecord[]> mProfileRecords;
   std::unique_ptr<ProfileHeader> mProfileHeader;
   std::string mRefusedPath;
-  std::string mRefusedKeptAs;
-  std::vector<std::string> mRefusedSavesKeptAs;
+  KeptAsideSet mRefusedKept;
 };
 
 }  // namespace Tesk

@@ -1,6 +1,5 @@
 // The story screen and its modes: the story intro, the end of the game and the credits; the
 // how-to-play and chapter-intro pages are its other modes.
-#include "game/shell/AppAccess.h"
 #include "game/shell/Story.h"
 
 #include <memory>
@@ -9,6 +8,7 @@
 #include "core/Common.h"
 #include "display/DDImage.h"
 #include "game/play/LevelData.h"
+#include "game/shell/AppAccess.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameStrings.h"
 #include "game/shell/PopupBox.h"
@@ -162,9 +162,7 @@ void Story::deleteBlockImages() {
   m_numBlockImages = 0;
 }
 
-Image* Story::blockImage(int theIndex) {
-  return imageAt(m_blockImages, m_numBlockImages, theIndex);
-}
+Image* Story::blockImage(int theIndex) { return imageAt(m_blockImages, m_numBlockImages, theIndex); }
 
 void Story::AddedToManager(WidgetManager* theManager) {
   if (m_nextButton == nullptr) Init();
@@ -426,9 +424,7 @@ void Story::startLeaving() {
 }
 
 void Story::pressCaptured(int theId) {
-  auto aPlay = [this](int theSound) {
-    playSampleOf(m_app, theSound);
-  };
+  auto aPlay = [this](int theSound) { playSampleOf(m_app, theSound); };
   switch (m_mode) {
     case MODE_STORY_INTRO:
       if (theId != 1) break;
@@ -520,7 +516,10 @@ void Story::endGame(ProfileData* theProfile) {
   theProfile->setHasSaveFile(false);
   theProfile->setSaveInMinigame(false);
   theProfile->setNoLevelData();
-  theProfile->saveProfile();
+  if (m_app != nullptr)
+    m_app->writeProfile(true);
+  else
+    theProfile->saveProfile();
 }
 
 void Story::endCredits() {

@@ -175,7 +175,8 @@ class Story : public Widget, public ButtonListener {
   static uint8_t earnedUnlock(ProfileData* theProfile);
   static void giveUnlock(ProfileData* theProfile, uint8_t theUnlock);
   // The game is over: no save to continue, the profile written.
-  static void endGame(ProfileData* theProfile);
+  // The game over, written: a failure is told as at any save.
+  void endGame(ProfileData* theProfile);
   // Dark lines down both edges of the story picture, fading inwards.
   void drawEdgeShading(Graphics* g, int theLines, int theAlpha);
   // Which layout the page has: the main game's, the potion game's or the chant game's.

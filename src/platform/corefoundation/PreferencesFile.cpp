@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -115,11 +116,14 @@ std::string FolderOf(const std::string& thePath) {
   return aSlash == std::string::npos ? "." : aSlash == 0 ? "/" : thePath.substr(0, aSlash);
 }
 
-// A writer killed between creating its temporary file and the rename leaves the file behind;
-// each one named after a process that no longer exists goes. A live writer's stays.
-void RemoveDeadWritersFilesIn(const std::string& theFolder, const std::string& thePrefix) {
+// The files in theFolder named thePrefix followed by a process number that is not a live process's:
+// left by a process that has ended. With isOwnEnded, this process's own number counts as ended too
+// (an earlier process may have had it).
+std::vector<std::string> EndedProcessesFilesIn(const std::string& theFolder, const std::string& thePrefix,
+                                               bool isOwnEnded) {
+  std::vector<std::string> aPaths;
   DIR* aDir = opendir(theFolder.c_str());
-  if (aDir == nullptr) return;
+  if (aDir == nullptr) return aPaths;
   while (const dirent* anEntry = readdir(aDir)) {
     const std::string aName = anEntry->d_name;
     const std::string aDigits = aName.substr(std::min(aName.size(), thePrefix.size()));
@@ -127,10 +131,13 @@ void RemoveDeadWritersFilesIn(const std::string& theFolder, const std::string& t
         aDigits.find_first_not_of("0123456789") != std::string::npos)
       continue;
     const pid_t aPid = static_cast<pid_t>(std::stol(aDigits));
-    if (aPid > 0 && aPid != getpid() && kill(aPid, 0) != 0 && errno == ESRCH)
-      unlink((theFolder + "/" + aName).c_str());
+    const bool isOwn = aPid == getpid();
+    if (aPid > 0 && (isOwn ? isOwnEnded : kill(aPid, 0) != 0 && errno == ESRCH))
+      aPaths.push_back(theFolder + "/" + aName);
   }
   closedir(aDir);
+  std::sort(aPaths.begin(), aPaths.end());
+  return aPaths;
 }
 
 // Numbers past this are not tried: a folder that full of refused files is not filled further.
@@ -140,24 +147,34 @@ constexpr size_t k_maxCopiedBytes = 64u << 20;
 // A store of preferences takes a few kilobytes; a file far larger is none of ours.
 constexpr size_t k_maxStoreBytes = 1u << 20;
 
-// theBytes as a new file theAside; false, writing nothing over it, when the name is taken.
-bool WriteNewFile(const std::string& theAside, const std::string& theBytes, bool* isTaken) {
-  const int aFile = open(theAside.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+// theBytes as a new file theAside; false, writing nothing over it, when the name is taken. On
+// failure *theError is the errno of the step that failed.
+bool WriteNewFile(const std::string& theAside, const std::string& theBytes, bool* isTaken, int* theError) {
+  const int aFile = open(theAside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  *theError = aFile < 0 ? errno : 0;
   *isTaken = aFile < 0 && errno == EEXIST;
   if (aFile < 0) return false;
   size_t aDone = 0;
   while (aDone < theBytes.size()) {
     const ssize_t aWritten = write(aFile, theBytes.data() + aDone, theBytes.size() - aDone);
     if (aWritten < 0 && errno == EINTR) continue;
-    if (aWritten <= 0) break;
+    if (aWritten <= 0) {
+      *theError = aWritten < 0 ? errno : ENOSPC;
+      break;
+    }
     aDone += static_cast<size_t>(aWritten);
   }
-  const bool isWhole = aDone == theBytes.size() && fsync(aFile) == 0;
-  if (close(aFile) != 0 || !isWhole) {
-    unlink(theAside.c_str());
-    return false;
+  bool isWhole = aDone == theBytes.size();
+  if (isWhole && fsync(aFile) != 0) {
+    *theError = errno;
+    isWhole = false;
   }
-  return true;
+  if (close(aFile) != 0 && isWhole) {
+    *theError = errno;
+    isWhole = false;
+  }
+  if (!isWhole) unlink(theAside.c_str());
+  return isWhole;
 }
 
 // thePath under the second name theAside, unless that name is taken (a link never replaces one).
@@ -165,6 +182,57 @@ bool LinkNew(const std::string& thePath, const std::string& theAside, bool* isTa
   const bool isLinked = link(thePath.c_str(), theAside.c_str()) == 0;
   *isTaken = !isLinked && errno == EEXIST;
   return isLinked;
+}
+
+std::string Failed(const char* theWhat, int theError) {
+  return std::string(theWhat) + " (" + std::strerror(theError) + ")";
+}
+
+enum class Kept { Yes, Taken, No };
+
+// thePath under the name theAside, which is never replaced, and then gone from its place: a second
+// link to it, or a copy where the folder cannot link (its bytes read once into *theCopy, then
+// *isCopying). Taken: theAside is, and thePath stays. No: thePath stays as it is, nothing is left
+// at theAside, and *theWhy says why.
+Kept KeepUnder(const std::string& thePath, const std::string& theAside, std::string* theCopy, bool* isCopying,
+               std::string* theWhy) {
+  bool isTaken = false;
+  if (!*isCopying && !LinkNew(thePath, theAside, &isTaken) && !isTaken) {
+    // A folder that cannot give a file a second name gets a copy of it instead.
+    const int aLinkError = errno;
+    std::string aWhy;
+    switch (PreferencesFile::ReadRegularFile(thePath, k_maxCopiedBytes, theCopy, &aWhy)) {
+      case PreferencesFile::FileRead::Ok:
+        break;
+      case PreferencesFile::FileRead::Missing:
+        *theWhy = "it is not there";
+        return Kept::No;
+      case PreferencesFile::FileRead::TooLarge:
+        *theWhy = Failed("it cannot be linked", aLinkError) + " and is larger than " +
+                  std::to_string(k_maxCopiedBytes >> 20) + " MiB, more than is copied";
+        return Kept::No;
+      case PreferencesFile::FileRead::Unreadable:
+        *theWhy = aWhy;
+        return Kept::No;
+    }
+    *isCopying = true;
+  }
+  if (*isCopying) {
+    int anError = 0;
+    if (!WriteNewFile(theAside, *theCopy, &isTaken, &anError) && !isTaken) {
+      *theWhy = Failed("a copy of it cannot be written", anError);
+      return Kept::No;
+    }
+  }
+  if (isTaken) return Kept::Taken;
+  // Kept only once gone from its place: a file that stays there is not aside, and what was made
+  // of it goes again.
+  if (unlink(thePath.c_str()) != 0) {
+    *theWhy = Failed("it cannot be moved", errno);
+    unlink(theAside.c_str());
+    return Kept::No;
+  }
+  return Kept::Yes;
 }
 
 // The writers' temporary file, new at theTemp and open for writing. What stands at the name
@@ -383,15 +451,21 @@ std::string PreferencesFile::PreviousName(const std::string& thePath) {
 
 PreferencesFile::FileRead PreferencesFile::KeepPrevious(const std::string& thePath) {
   const std::string aKept = PreviousName(thePath);
-  // One of this process's own, left by a way back that could not be taken: not the player's.
-  unlink(aKept.c_str());
   bool isTaken = false;
   if (LinkNew(thePath, aKept, &isTaken)) return FileRead::Ok;
   if (errno == ENOENT) return FileRead::Missing;
+  // A name already taken is never replaced: whatever stands there may be a player's.
+  if (isTaken) return FileRead::Unreadable;
   std::string aCopy, aWhy;
   const FileRead aRead = ReadRegularFile(thePath, k_maxCopiedBytes, &aCopy, &aWhy);
   if (aRead != FileRead::Ok) return aRead == FileRead::Missing ? aRead : FileRead::Unreadable;
-  return WriteNewFile(aKept, aCopy, &isTaken) ? FileRead::Ok : FileRead::Unreadable;
+  int anError = 0;
+  return WriteNewFile(aKept, aCopy, &isTaken, &anError) ? FileRead::Ok : FileRead::Unreadable;
+}
+
+std::vector<std::string> PreferencesFile::PreviousFilesOf(const std::string& thePath) {
+  const std::string aName = thePath.substr(thePath.rfind('/') + 1);
+  return EndedProcessesFilesIn(FolderOf(thePath), aName + ".old", true);
 }
 
 bool PreferencesFile::CanWriteBeside(const std::string& thePath) {
@@ -407,44 +481,48 @@ bool PreferencesFile::CanWriteBeside(const std::string& thePath) {
 
 void PreferencesFile::RemoveDeadWritersFiles(const std::string& thePath) {
   const std::string aName = thePath.substr(thePath.rfind('/') + 1);
-  RemoveDeadWritersFilesIn(FolderOf(thePath), aName + ".tmp");
-  RemoveDeadWritersFilesIn(FolderOf(thePath), aName + ".old");
+  for (const std::string& aTemp : EndedProcessesFilesIn(FolderOf(thePath), aName + ".tmp", false))
+    unlink(aTemp.c_str());
 }
 
-std::string PreferencesFile::KeepRefused(const std::string& thePath) {
-  std::string aCopy;
+std::string PreferencesFile::KeepRefused(const std::string& thePath, std::string* theWhy) {
+  return KeepUnderFreeName(thePath, thePath + ".corrupt", theWhy);
+}
+
+std::string PreferencesFile::KeepUnderFreeName(const std::string& thePath, const std::string& theStem,
+                                               std::string* theWhy) {
+  std::string aCopy, aWhy;
   bool isCopying = false;
   for (int n = 1; n <= k_maxKeptFiles; ++n) {
-    const std::string anAside = thePath + ".corrupt" + std::to_string(n);
-    bool isTaken = false;
-    bool isKept = isCopying ? WriteNewFile(anAside, aCopy, &isTaken) : LinkNew(thePath, anAside, &isTaken);
-    if (!isKept && !isTaken && !isCopying) {
-      // A folder that cannot give a file a second name gets a copy of it instead.
-      std::string aWhy;
-      if (ReadRegularFile(thePath, k_maxCopiedBytes, &aCopy, &aWhy) != FileRead::Ok) return std::string();
-      isCopying = true;
-      isKept = WriteNewFile(anAside, aCopy, &isTaken);
+    const std::string anAside = theStem + std::to_string(n);
+    switch (KeepUnder(thePath, anAside, &aCopy, &isCopying, &aWhy)) {
+      case Kept::Yes:
+        return anAside;
+      case Kept::Taken:
+        continue;
+      case Kept::No:
+        if (theWhy != nullptr) *theWhy = aWhy;
+        return std::string();
     }
-    if (isKept) {
-      unlink(thePath.c_str());
-      return anAside;
-    }
-    if (!isTaken) return std::string();
   }
+  if (theWhy != nullptr)
+    *theWhy = "every name from " + theStem + "1 to " + theStem + std::to_string(k_maxKeptFiles) + " is taken";
   return std::string();
 }
 
-bool PreferencesFile::KeepRefusedAs(const std::string& thePath, const std::string& theAside) {
-  bool isTaken = false;
-  bool isKept = LinkNew(thePath, theAside, &isTaken);
-  if (!isKept && !isTaken) {
-    // A folder that cannot give a file a second name gets a copy of it instead.
-    std::string aCopy, aWhy;
-    if (ReadRegularFile(thePath, k_maxCopiedBytes, &aCopy, &aWhy) != FileRead::Ok) return false;
-    isKept = WriteNewFile(theAside, aCopy, &isTaken);
+PreferencesFile::KeptAs PreferencesFile::KeepRefusedAs(const std::string& thePath,
+                                                       const std::string& theAside, std::string* theWhy) {
+  std::string aCopy;
+  bool isCopying = false;
+  switch (KeepUnder(thePath, theAside, &aCopy, &isCopying, theWhy)) {
+    case Kept::Yes:
+      return KeptAs::Kept;
+    case Kept::Taken:
+      return KeptAs::Taken;
+    case Kept::No:
+      break;
   }
-  if (isKept) unlink(thePath.c_str());
-  return isKept;
+  return KeptAs::NotKept;
 }
 
 void PreferencesFile::SetBeforeRenameHook(void (*theHook)()) { sBeforeRename.store(theHook); }

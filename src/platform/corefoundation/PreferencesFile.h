@@ -44,25 +44,37 @@ class PreferencesFile {
   static bool MoveIntoPlace(const std::string& theTemp, const std::string& thePath);
   // What stands at thePath kept, as it is, under this process's own second name beside it (see
   // PreviousName): a second link to it, or a copy where the folder cannot link. Missing when no
-  // file is there, Unreadable when it could not be kept.
+  // file is there, Unreadable when it could not be kept, the name being taken among the reasons
+  // (whatever stands there is never replaced).
   static FileRead KeepPrevious(const std::string& thePath);
   static std::string PreviousName(const std::string& thePath);
+  // The previous files kept beside thePath (as KeepPrevious names them) by processes that are no
+  // longer running, this process's own number included: found at a start, they were left by a
+  // writer that did not finish.
+  static std::vector<std::string> PreviousFilesOf(const std::string& thePath);
   // Whether a writer of thePath could work: its temporary file is made beside thePath and
   // removed at once. Only a real try tells: root is allowed everything by access(), yet not a
   // write on a read-only mount or where it lacks the override.
   static bool CanWriteBeside(const std::string& thePath);
-  // Removes the temporary files (and the kept previous files) that writers of thePath killed
-  // before they were done left beside it; a live writer's files stay. WriteAtomically does this at a file's
-  // first write in the process; a file that a run only reads is swept through this.
+  // Removes the temporary files that writers of thePath killed before they were done left beside
+  // it; a live writer's files stay. WriteAtomically does this at a file's first write in the
+  // process; a file that a run only reads is swept through this. A previous file that a pair's
+  // writer kept (KeepPrevious) is never removed here: it may be the one a player's files name.
   static void RemoveDeadWritersFiles(const std::string& thePath);
   // Moves a file that was refused out of the way of the next write, under the first free name
   // thePath + ".corrupt1", ".corrupt2", ...: a name already taken is never replaced, so every
-  // file kept before stays as it was. Gives the name it is kept under, or an empty string when
-  // it could not be kept (no file, or no free name that could be made).
-  static std::string KeepRefused(const std::string& thePath);
-  // The same under the name theAside, which is never replaced: false, thePath where it was, when
-  // the name is taken or the file cannot be kept.
-  static bool KeepRefusedAs(const std::string& thePath, const std::string& theAside);
+  // file kept before stays as it was. Gives the name it is kept under, or an empty string, with
+  // *theWhy, when it could not be kept (no file, no free name, or it could not be moved: a file
+  // counts as kept only once it is gone from its place).
+  static std::string KeepRefused(const std::string& thePath, std::string* theWhy = nullptr);
+  // The same under the first free name theStem + "1", "2", ...
+  static std::string KeepUnderFreeName(const std::string& thePath, const std::string& theStem,
+                                       std::string* theWhy = nullptr);
+  // The same under the name theAside, which is never replaced: thePath stays where it was when
+  // the name is taken or the file cannot be kept (*theWhy saying why).
+  enum class KeptAs { Kept, Taken, NotKept };
+  static KeptAs KeepRefusedAs(const std::string& thePath, const std::string& theAside,
+                              std::string* theWhy = nullptr);
 
   // Test seam: runs after the temporary file is complete, before the rename.
   static void SetBeforeRenameHook(void (*theHook)());

@@ -108,20 +108,22 @@ TEST(UserFilePair, ASavePointLeavesTheNewPairOrTheLastPairThatLandedTogether) {
   }
 }
 
-// A process killed between the pair's two moves leaves the save's previous file beside it: the
-// next writer of the save clears it, as it clears a dead writer's temporary file; a live
-// process's stays.
-TEST(UserFilePair, APreviousFileLeftByAKilledWriterIsSweptAtTheNextStart) {
+// The sweep of a start takes a dead writer's temporary file, never a previous file that a pair
+// kept: that may be the very save the profile on disk names.
+TEST(UserFilePair, TheStartsSweepTakesDeadWritersTemporaryFilesAndNoPreviousFile) {
   const std::string aDir = TeskTest::MakeTempDir("user-file-pair-dead");
   const std::string aSave = aDir + "/level.sav0";
   // Larger than any process number the system gives.
-  const std::string aDead = aSave + ".old999999999";
-  const std::string aLive = aSave + ".old" + std::to_string(getppid());
-  ASSERT_TRUE(TeskTest::WriteFile(aDead, "the pair before"));
-  ASSERT_TRUE(TeskTest::WriteFile(aLive, "a live writer's"));
+  const std::string aDeadTemp = aSave + ".tmp999999999",
+                    aLiveTemp = aSave + ".tmp" + std::to_string(getppid());
+  const std::string aDead = aSave + ".old999999999", aOwn = aSave + ".old" + std::to_string(getpid());
+  for (const std::string& aPath : {aDeadTemp, aLiveTemp, aDead, aOwn})
+    ASSERT_TRUE(TeskTest::WriteFile(aPath, "x"));
   Tesk::RemoveDeadWritersFiles(aSave);
-  EXPECT_FALSE(fs::exists(aDead));
-  EXPECT_TRUE(fs::exists(aLive));
+  EXPECT_FALSE(fs::exists(aDeadTemp));
+  EXPECT_TRUE(fs::exists(aLiveTemp));
+  EXPECT_TRUE(fs::exists(aDead));
+  EXPECT_TRUE(fs::exists(aOwn));
 }
 
 TEST(UserFilePair, ARefusedProfileIsKeptAsideWithTheSavesItNamesUnderOneNumber) {
@@ -148,10 +150,13 @@ TEST(UserFilePair, ARefusedProfileIsKeptAsideWithTheSavesItNamesUnderOneNumber) 
     for (const std::string& aName : c.mSaves) ASSERT_TRUE(TeskTest::WriteFile(aDir + "/" + aName, aName));
     for (const std::string& aName : c.mKeptBefore)
       ASSERT_TRUE(TeskTest::WriteFile(aDir + "/" + aName, "before"));
-    std::vector<std::string> aSaves, aKeptWith;
+    std::vector<std::string> aSaves;
     for (int i = 0; i < 4; ++i) aSaves.push_back(aDir + "/level.sav" + std::to_string(i));
     const std::string aKeptAs = aDir + "/" + c.mKeptAs;
-    EXPECT_EQ(Tesk::KeepRefusedUserFileWith(aProfile, aSaves, &aKeptWith), aKeptAs);
+    const Tesk::KeptAsideSet aKept = Tesk::KeepRefusedUserFileWith(aProfile, aSaves);
+    EXPECT_EQ(aKept.mKeptAs, aKeptAs);
+    EXPECT_EQ(aKept.mStoppedBy, "");
+    const std::vector<std::string>& aKeptWith = aKept.mWith;
     EXPECT_EQ(TeskTest::ReadFile(aKeptAs), "damaged");
     EXPECT_FALSE(fs::exists(aProfile));
     std::vector<std::string> anExpected;
@@ -177,17 +182,18 @@ TEST(UserFilePair, AnUnreadableSaveKeepsTheRefusedProfileWhereItIs) {
   ASSERT_TRUE(TeskTest::WriteFile(aProfile, "damaged"));
   ASSERT_TRUE(TeskTest::WriteFile(aDir + "/level.sav0", "save"));
   ASSERT_EQ(mkfifo((aDir + "/level.sav1").c_str(), 0666), 0);
-  std::vector<std::string> aSaves, aKeptWith;
+  std::vector<std::string> aSaves;
   for (int i = 0; i < 4; ++i) aSaves.push_back(aDir + "/level.sav" + std::to_string(i));
-  EXPECT_EQ(Tesk::KeepRefusedUserFileWith(aProfile, aSaves, &aKeptWith), "");
-  EXPECT_TRUE(aKeptWith.empty());
+  const Tesk::KeptAsideSet aKept = Tesk::KeepRefusedUserFileWith(aProfile, aSaves);
+  EXPECT_EQ(aKept.mKeptAs, "");
+  EXPECT_TRUE(aKept.mWith.empty());
   EXPECT_EQ(TeskTest::ReadFile(aProfile), "damaged");
   EXPECT_EQ(TeskTest::ReadFile(aSaves[0]), "save");
   EXPECT_TRUE(Tesk::IsUserFileLeftAlone(aSaves[1]));
   EXPECT_FALSE(Tesk::WriteUserFile(aProfile, "new"));
   EXPECT_EQ(TeskTest::ReadFile(aProfile), "damaged");
   // No data folder: nothing to keep, nothing moved.
-  EXPECT_EQ(Tesk::KeepRefusedUserFileWith("profile.prof", {"level.sav0"}, &aKeptWith), "");
+  EXPECT_EQ(Tesk::KeepRefusedUserFileWith("profile.prof", {"level.sav0"}).mKeptAs, "");
 }
 
 }  // namespace

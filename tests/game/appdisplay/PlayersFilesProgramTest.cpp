@@ -376,13 +376,13 @@ TEST_F(PlayersFilesProgram, WhenTheProfileCannotMoveThePairOnDiskStaysTheLastTha
 }
 
 // A process killed between a save point's two moves leaves the new save (the chant game, a part
-// chosen) beside the profile from before, which names the level save, and the old save under the
-// dead process's id. Continue follows the save: the chant game as it was left, and the profile
-// is set to say so; the start takes the dead process's old save away.
-TEST_F(PlayersFilesProgram, AfterAKillBetweenTheMovesContinueResumesTheMiniGameTheSaveHolds) {
+// chosen) beside the profile from before, which names the level save, and that level save under
+// the dead process's id. The next start goes back to the pair that last landed: the level save is
+// put back in its place, and Continue gives chapter 2 with the objects it left to find.
+TEST_F(PlayersFilesProgram, AfterAKillBetweenTheMovesTheStartGoesBackToThePairThatLanded) {
   const std::string aProfilePath = Folder() + "/profile.prof", aSavePath = Folder() + "/level.sav0";
   GameApp* anApp = StartGameOnChapter(2, 21);
-  SaveAChapter(anApp);
+  const int aToFind = SaveAChapter(anApp);
   const std::string aProfileBefore = TeskTest::ReadFile(aProfilePath);
   const std::string aSaveBefore = TeskTest::ReadFile(aSavePath);
   ASSERT_EQ(aProfileBefore.size(), 800u);
@@ -391,7 +391,6 @@ TEST_F(PlayersFilesProgram, AfterAKillBetweenTheMovesContinueResumesTheMiniGameT
   PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
   ASSERT_TRUE(UntilChantPlays(anApp));
   ChooseAPart(anApp);
-  const std::string aLeft = Board(anApp->getMiniGame());
   EndGame(anApp);
   ASSERT_TRUE(MiniGame::isSaveOf(TeskTest::ReadFile(aSavePath), 2, 1));
   // What the kill leaves: the profile that did not move, and the save before kept aside.
@@ -399,17 +398,19 @@ TEST_F(PlayersFilesProgram, AfterAKillBetweenTheMovesContinueResumesTheMiniGameT
   const std::string anOldSave = aSavePath + ".old" + std::to_string(EndedProcess());
   ASSERT_TRUE(TeskTest::WriteFile(anOldSave, aSaveBefore));
 
+  testing::internal::CaptureStderr();
   anApp = StartGame();
-  EXPECT_FALSE(fs::exists(anOldSave));
-  Click(anApp, anApp->getTitleScreen()->m_mainButtons[0]);
-  PopupButton(anApp, 2);
-  ASSERT_TRUE(UntilChantPlays(anApp));
-  EXPECT_EQ(anApp->getMiniGame()->getSelectedCount(), 1);
-  EXPECT_EQ(Board(anApp->getMiniGame()), aLeft);
-  EXPECT_TRUE(anApp->getProfileData()->getSaveInMinigame());
+  const std::string aLog = testing::internal::GetCapturedStderr();
+  EXPECT_NE(aLog.find("a save point did not finish; the save the profile file names, " + anOldSave +
+                      ", is put back in its place"),
+            std::string::npos)
+      << aLog;
+  EXPECT_EQ(KeptWhileMoving(Folder()), std::set<std::string>());
+  EXPECT_TRUE(TeskTest::ReadFile(aSavePath) == aSaveBefore) << "the level save, byte for byte";
+  ContinueToMap(anApp);
+  EXPECT_EQ(anApp->getProfileData()->getLevelOn(), 2);
+  EXPECT_EQ(anApp->getLevelData()->numberOfObjectsToFind(), aToFind);
   EndGame(anApp);
-  // The game left there, and the profile now names it.
-  EXPECT_EQ(TeskTest::ReadFile(aProfilePath)[8 + 82], 1);
   ExpectNothingKeptAside(Folder());
 }
 

@@ -203,8 +203,8 @@ TEST_F(GameAppTest, TheExitSavesTheLevelOrTheMiniGameThenTheProfileAsTheSituatio
 }
 
 // The exit save through the program's own calls, into a data folder where the save cannot be
-// written: the profile is still written, its save flags as they were, since the
-// disk holds what it held; nobody is there to be told.
+// written: the profile is still written, its save flags as they were, since the disk holds what
+// it held, and the player is told before the window goes, as at any save point.
 TEST_F(GameAppTest, AnExitSaveThatCannotBeWrittenLeavesTheProfilesSaveFlagsAsTheyWere) {
   struct Case {
     const char* mName;
@@ -232,7 +232,9 @@ TEST_F(GameAppTest, AnExitSaveThatCannotBeWrittenLeavesTheProfilesSaveFlagsAsThe
     const std::string aLog = testing::internal::GetCapturedStderr();
     SetAlertBackend(nullptr);
     EXPECT_NE(aLog.find("cannot be written; the previous save is kept"), std::string::npos) << aLog;
-    EXPECT_TRUE(anAlerts.Shown().empty());
+    ASSERT_EQ(anAlerts.Shown().size(), 1u);
+    EXPECT_EQ(anAlerts.Shown()[0].mExplanation,
+              "Your progress could not be saved in\n" + aFolder + "/\nWhat was saved before is kept.");
     const std::string aBytes = TeskTest::ReadFile(Tesk::ProfileData::getProfilePath());
     ASSERT_EQ(aBytes.size(), 800u);
     EXPECT_EQ(aBytes[8 + 81], c.mHadSave ? 1 : 0);
