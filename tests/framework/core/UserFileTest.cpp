@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/UserFile.h"
+#include "support/FileThatCannotBeReplaced.h"
 #include "support/TestTemp.h"
 
 namespace {
@@ -43,6 +44,23 @@ TEST(UserFile, ARefusedFileIsKeptUnderTheFirstFreeNumberAndNothingKeptBeforeIsTo
   EXPECT_EQ(Tesk::KeepRefusedUserFile(aPath), "");
   EXPECT_FALSE(fs::exists(aPath + ".corrupt6"));
   EXPECT_EQ(Tesk::KeepRefusedUserFile("level.sav0"), "");
+}
+
+// A file counts as kept only once it is gone from its place: one that cannot leave it has nothing
+// of it aside, and stays the player's, left alone.
+TEST(UserFile, ARefusedFileThatCannotLeaveItsPlaceIsNotKept) {
+  const std::string aDir = TeskTest::MakeTempDir("user-file-keep-held");
+  const std::string aPath = aDir + "/level.sav0";
+  ASSERT_TRUE(TeskTest::WriteFile(aPath, "refused"));
+  TeskTest::FileThatCannotBeReplaced aHeld(aPath);
+  if (!aHeld.Hold()) GTEST_SKIP() << aHeld.Why();
+  EXPECT_EQ(Tesk::KeepRefusedUserFile(aPath), "");
+  EXPECT_FALSE(fs::exists(aPath + ".corrupt1"));
+  EXPECT_EQ(TeskTest::ReadFile(aPath), "refused");
+  const Tesk::LeftAloneFile aLeft = Tesk::FirstLeftAlone({aPath});
+  EXPECT_EQ(aLeft.mFor, Tesk::LeftAloneFor::NotKeptAside);
+  EXPECT_EQ(aLeft.mWhy, "it cannot be moved (Device or resource busy)");
+  EXPECT_FALSE(Tesk::WriteUserFile(aPath, "new"));
 }
 
 }  // namespace
