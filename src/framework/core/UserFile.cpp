@@ -131,6 +131,13 @@ void TieUserFiles(const std::vector<std::string>& thePaths) {
   std::lock_guard<std::mutex> aHold(aFiles.mLock);
   if (std::find(aFiles.mSets.begin(), aFiles.mSets.end(), thePaths) == aFiles.mSets.end())
     aFiles.mSets.push_back(thePaths);
+  // A run finds its files afresh: what an earlier run of this process knew of them goes.
+  for (const std::string& aPath : thePaths) {
+    aFiles.mFiles.erase(aPath);
+    const std::string aPrevious = PreferencesFile::PreviousName(aPath);
+    aFiles.mOwnLeftovers.erase(aPrevious);
+    aFiles.mMadeHere.erase(aPrevious);
+  }
 }
 
 namespace {

@@ -47,7 +47,9 @@ LeftAloneFile FirstLeftAlone(const std::vector<std::string>& thePaths);
 
 // Files that are kept as one set (profiles and the saves they name): what is on disk of one only
 // goes with what is on disk of the others. While any of them is left alone, none of them is
-// written or moved, so the set stays as it was. Each call ties one more set.
+// written or moved, so the set stays as it was. Each call ties one more set, at the start of a
+// run: what an earlier run in this process knew of these files (left alone, previous files it
+// kept) is forgotten, as a new process would find them afresh.
 void TieUserFiles(const std::vector<std::string>& thePaths);
 
 // Writes a temporary file beside thePath, flushes it and renames it over thePath, then gives

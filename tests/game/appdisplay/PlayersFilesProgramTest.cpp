@@ -35,6 +35,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/GameStrings.h"
 #include "game/shell/ProfileData.h"
+#include "platform/corefoundation/PreferencesFile.h"
 #include "support/FileThatCannotBeReplaced.h"
 #include "support/FullDisk.h"
 #include "support/ReadOnlyFolder.h"
@@ -422,9 +423,13 @@ TEST_F(PlayersFilesProgram, ADamagedProfileIsToldOnceAndKeptAsideWithTheSavesItN
   struct Case {
     const char* mDamage;
     size_t mBytesLeft;  // of the first player's profile
+    bool mHasSave;      // the first player's save is there
   };
   const Case kCases[] = {
-      {"emptied", 0}, {"cut short", 400},  // neither a profile file nor the older layout's
+      // Neither a profile file nor the older layout's.
+      {"emptied", 0, true},
+      {"cut short", 400, true},
+      {"emptied, no save beside it", 0, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mDamage);
@@ -434,8 +439,9 @@ TEST_F(PlayersFilesProgram, ADamagedProfileIsToldOnceAndKeptAsideWithTheSavesItN
     GameApp* anApp = StartGameOnChapter(2, 21);
     SaveAChapter(anApp);
     EndGame(anApp);
-    const std::string aFirstSave = TeskTest::ReadFile(aSave);
-    ASSERT_FALSE(aFirstSave.empty());
+    if (!c.mHasSave) fs::remove(aSave);
+    const std::string aFirstSave = c.mHasSave ? TeskTest::ReadFile(aSave) : "";
+    ASSERT_EQ(aFirstSave.empty(), !c.mHasSave);
     const std::string aDamaged = TeskTest::ReadFile(aProfiles).substr(0, c.mBytesLeft);
     ASSERT_TRUE(TeskTest::WriteFile(aProfiles, aDamaged));
 
@@ -450,24 +456,256 @@ TEST_F(PlayersFilesProgram, ADamagedProfileIsToldOnceAndKeptAsideWithTheSavesItN
       anErrors = aStderr.Text();
     }
     EXPECT_EQ(CountOf(anErrors, "alert: "), 1u) << anErrors;
-    EXPECT_EQ(CountOf(anErrors, "The players' file\n" + aProfiles +
+    const std::string aSavesLine = c.mHasSave ? "with its saves beside it, each named after it.\n" : "";
+    EXPECT_EQ(CountOf(anErrors, "alert: Players kept aside\nThe players' file\n" + aProfiles +
                                     "\nis damaged and cannot be read. It is kept aside as\n" + aProfiles +
-                                    ".corrupt1\nwith its saves beside it, each named after it.\n"
-                                    "The game starts with no players."),
+                                    ".corrupt1\n" + aSavesLine + "The game starts with no players.\n"),
               1u)
         << anErrors;
-    EXPECT_EQ(KeptAside(Folder()),
-              std::set<std::string>({"profile.prof.corrupt1", "profile.prof.corrupt1.level.sav0"}));
+    std::set<std::string> aKept = {"profile.prof.corrupt1"};
+    if (c.mHasSave) aKept.insert("profile.prof.corrupt1.level.sav0");
+    EXPECT_EQ(KeptAside(Folder()), aKept);
     EXPECT_TRUE(fs::is_regular_file(aProfiles + ".corrupt1"));
     EXPECT_EQ(TeskTest::ReadFile(aProfiles + ".corrupt1"), aDamaged);
-    EXPECT_TRUE(TeskTest::ReadFile(aProfiles + ".corrupt1.level.sav0") == aFirstSave)
-        << "the first player's save, byte for byte";
+    if (c.mHasSave) {
+      EXPECT_TRUE(TeskTest::ReadFile(aProfiles + ".corrupt1.level.sav0") == aFirstSave)
+          << "the first player's save, byte for byte";
+    }
     // The new player's pair: their profile, and the first chapter's potion game they left.
     Tesk::ProfileData aNew;
     std::string aWhy;
     ASSERT_TRUE(aNew.fromFileBytes(TeskTest::ReadFile(aProfiles), &aWhy)) << aWhy;
     EXPECT_EQ(std::wstring(aNew.getProfileName(0)), L"Newcomer");
     EXPECT_TRUE(MiniGame::isSaveOf(TeskTest::ReadFile(aSave), 1, 1));
+  }
+}
+
+// The profile refused from a chapter's end on (no profile can move into place any more): the
+// results' click that ends the chapter says at once that the progress could not be saved, the
+// quit box of the next chapter no longer promises a save, and the disk holds the pair that last
+// landed, the chant game saved as it started, which Continue resumes.
+TEST_F(PlayersFilesProgram, AProfileRefusedFromAChaptersEndIsToldThereAndTheQuitBoxPromisesNoSave) {
+  TeskTest::FileThatCannotBeReplaced aProfile(Folder() + "/profile.prof");
+  GameApp* anApp = StartGameOnChapter(2, 21);
+  SaveAChapter(anApp);
+  FindEverything(anApp);
+  PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
+  ASSERT_TRUE(UntilChantPlays(anApp));
+  const std::map<std::string, std::string> aSaved = SavedFiles();
+  ASSERT_TRUE(MiniGame::isSaveOf(TeskTest::ReadFile(Folder() + "/level.sav0"), 2, 1));
+  if (!aProfile.Hold()) {
+    EndGame(anApp);
+    GTEST_SKIP() << aProfile.Why();
+  }
+  MiniGame* aGame = anApp->getMiniGame();
+  for (int aPart : ChantParts(aGame)) ChooseTileOfPart(anApp, aGame, aPart);
+  Click(anApp, aGame->m_castButton);
+  ASSERT_TRUE(aGame->isInWinState());
+  Tesk::PopupBox* aPopup = anApp->getTitleScreen()->getPopupWidget();
+  ASSERT_TRUE(StepUntil(
+      anApp, [&] { return aGame->getGameState() == 5 && aPopup->m_resultState == 5; }, 6000));
+  std::string atTheEnd;
+  {
+    TeskTest::StderrPipe aStderr;
+    ClickAt(anApp, 400, 300);
+    atTheEnd = aStderr.Text();
+  }
+  EXPECT_EQ(anApp->getProfileData()->getLevelOn(), 3);
+  EXPECT_EQ(CountOf(atTheEnd, "alert: "), 1u) << atTheEnd;
+  EXPECT_EQ(CountOf(atTheEnd, "alert: Not saved\nYour progress could not be saved in\n" + Folder() +
+                                  "/\nWhat was saved before is kept.\n"),
+            1u)
+      << atTheEnd;
+  EXPECT_TRUE(anApp->lastSaveFailed());
+
+  Tesk::Story* aStory = anApp->m_story;
+  ASSERT_TRUE(StepUntil(
+      anApp, [&] { return Shown(anApp, aStory) && aStory->m_mode == 8 && !GameApp::isInFade(); }, 6000));
+  Click(anApp, aStory->m_nextButton);
+  ASSERT_TRUE(StepUntil(
+      anApp, [&] { return Shown(anApp, anApp->getMap()) && !GameApp::isInFade(); }, 6000));
+  Click(anApp, anApp->getMap()->m_menuButton);
+  ASSERT_TRUE(
+      StepUntil(anApp, [&] { return aPopup->m_type == Tesk::POPUP_GAME_OPTIONS && !GameApp::isInFade(); }));
+  PopupButton(anApp, 8);
+  ASSERT_EQ(aPopup->m_type, Tesk::POPUP_CONFIRM_EXIT);
+  EXPECT_EQ(std::wstring(aPopup->m_bodyText),
+            L"Leave the game now? Your progress could not be saved last time, and may not be now.");
+  PopupButton(anApp, 6);
+  EndGame(anApp);
+  aProfile.Release();
+  EXPECT_EQ(SavedFiles(), aSaved);
+  EXPECT_EQ(KeptWhileMoving(Folder()), std::set<std::string>());
+
+  anApp = StartGame();
+  Click(anApp, anApp->getTitleScreen()->m_mainButtons[0]);
+  PopupButton(anApp, 2);
+  EXPECT_TRUE(UntilChantPlays(anApp));
+  EXPECT_EQ(anApp->getProfileData()->getLevelOn(), 2);
+  EndGame(anApp);
+}
+
+// A save point whose two renames both fail once its save has moved in: the profile cannot move into
+// place, and the save before cannot be put back (as on a disk that fails them). The save the profile
+// on disk names is then only under the save point's previous name: the player hears where it is,
+// nothing more of the run is written, and nothing removes it; the next start, in a process with
+// the same number, puts it back in its place. Played from chapter 2 saved, into the chant game
+// (whose start is the save point that fails), through its win into chapter 3.
+struct PutBackRefused {
+  std::string mFolder;
+  TeskTest::FileThatCannotBeReplaced* mSave = nullptr;
+  ~PutBackRefused() { PreferencesFile::SetBeforeRenameHook(nullptr); }
+};
+PutBackRefused* sPutBackRefused = nullptr;
+
+// Between a pair's two moves (its save in place, the old one kept, the profile about to move), the
+// save's name held as well.
+void HoldTheSaveBetweenThePairsMoves() {
+  const std::string aPid = std::to_string(getpid());
+  const std::string aSave = sPutBackRefused->mFolder + "/level.sav0";
+  if (fs::exists(aSave + ".old" + aPid) && !fs::exists(aSave + ".tmp" + aPid) &&
+      fs::exists(sPutBackRefused->mFolder + "/profile.prof.tmp" + aPid))
+    sPutBackRefused->mSave->Hold();
+}
+
+TEST_F(PlayersFilesProgram, WhenNeitherTheProfileNorTheSaveBeforeCanMoveTheNamedSaveIsKeptAndTakenUpAgain) {
+  TeskTest::FileThatCannotBeReplaced aProfile(Folder() + "/profile.prof");
+  TeskTest::FileThatCannotBeReplaced aSave(Folder() + "/level.sav0");
+  GameApp* anApp = StartGameOnChapter(2, 21);
+  const int aToFind = SaveAChapter(anApp);
+  const std::map<std::string, std::string> aSaved = SavedFiles();
+  const std::string aSaveBefore = TeskTest::ReadFile(Folder() + "/level.sav0");
+  const std::string aProfileBefore = TeskTest::ReadFile(Folder() + "/profile.prof");
+  if (!aProfile.Hold()) {
+    EndGame(anApp);
+    GTEST_SKIP() << aProfile.Why();
+  }
+  std::string anErrors;
+  {
+    PutBackRefused aRefused{Folder(), &aSave};
+    sPutBackRefused = &aRefused;
+    PreferencesFile::SetBeforeRenameHook(HoldTheSaveBetweenThePairsMoves);
+    TeskTest::StderrPipe aStderr;
+    FindEverything(anApp);
+    PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
+    EXPECT_TRUE(UntilChantPlays(anApp));
+    EXPECT_TRUE(anApp->lastSaveFailed());
+    EXPECT_FALSE(anApp->canSaveProgress());
+    WinTheChantIntoTheNextChapter(anApp);
+    EXPECT_EQ(anApp->getProfileData()->getLevelOn(), 3);
+    EndGame(anApp);
+    anErrors = aStderr.Text();
+  }
+  aSave.Release();
+  aProfile.Release();
+  const std::string aKept = Folder() + "/level.sav0.old" + std::to_string(getpid());
+  EXPECT_EQ(CountOf(anErrors, "alert: "), 1u) << anErrors;
+  EXPECT_EQ(CountOf(anErrors,
+                    "alert: Not saved\nYour progress could not be saved in\n" + Folder() +
+                        "/\nand the save it was to replace could not be put back. That save is kept as\n" +
+                        aKept + "\nNothing more of this run is saved.\n"),
+            1u)
+      << anErrors;
+  // The profile as it last landed; the save it names whole under the kept name; the chant game's
+  // save, which it does not name, in the save's place.
+  EXPECT_TRUE(TeskTest::ReadFile(Folder() + "/profile.prof") == aProfileBefore);
+  EXPECT_TRUE(TeskTest::ReadFile(aKept) == aSaveBefore) << "the named save, byte for byte";
+  EXPECT_TRUE(MiniGame::isSaveOf(TeskTest::ReadFile(Folder() + "/level.sav0"), 2, 1));
+
+  anApp = StartGame();
+  EXPECT_EQ(KeptWhileMoving(Folder()), std::set<std::string>());
+  EXPECT_EQ(SavedFiles(), aSaved);
+  ContinueToMap(anApp);
+  EXPECT_EQ(anApp->getProfileData()->getLevelOn(), 2);
+  EXPECT_EQ(anApp->getLevelData()->numberOfObjectsToFind(), aToFind);
+  EndGame(anApp);
+  ExpectNothingKeptAside(Folder());
+}
+
+// A damaged profile beside two players' saves, one of the set on a disk that refuses to move it
+// (the second save, or the profile itself): the set stays whole where it is, byte for byte, the
+// player hears once which file stopped the keeping, and the new player's run writes nothing over
+// the set.
+TEST_F(PlayersFilesProgram, ADamagedProfileWhoseSetCannotAllMoveStaysWholeAndTheFileThatStoppedItIsNamed) {
+  struct Case {
+    const char* mWhat;
+    const char* mHeld;
+  };
+  const Case kCases[] = {
+      {"the second save cannot be moved", "level.sav1"},
+      {"the profile cannot be removed", "profile.prof"},
+  };
+  const char* const kSet[] = {"profile.prof", "level.sav0", "level.sav1"};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mWhat);
+    mData = TeskTest::MakeTempDir(mDataName);
+    setenv("XDG_DATA_HOME", mData.c_str(), 1);
+    fs::create_directories(Folder());
+    ASSERT_TRUE(TeskTest::WriteFile(Folder() + "/profile.prof", ""));
+    ASSERT_TRUE(TeskTest::WriteFile(Folder() + "/level.sav0", "the first player's save"));
+    ASSERT_TRUE(TeskTest::WriteFile(Folder() + "/level.sav1", "the second player's save"));
+    std::map<std::string, std::string> aBefore;
+    for (const char* aName : kSet) aBefore[aName] = TeskTest::ReadFile(Folder() + "/" + aName);
+    const std::string aHeldPath = Folder() + "/" + c.mHeld;
+    TeskTest::FileThatCannotBeReplaced aHeld(aHeldPath);
+    if (!aHeld.Hold()) GTEST_SKIP() << aHeld.Why();
+    std::string anErrors;
+    {
+      TeskTest::StderrPipe aStderr;
+      GameApp* anApp = StartGame();
+      EXPECT_FALSE(anApp->canSaveProgress());
+      CreatePlayer(anApp, L"Newcomer");
+      EndGame(anApp);
+      anErrors = aStderr.Text();
+    }
+    aHeld.Release();
+    std::map<std::string, std::string> anAfter;
+    for (const char* aName : kSet) anAfter[aName] = TeskTest::ReadFile(Folder() + "/" + aName);
+    EXPECT_EQ(anAfter, aBefore);
+    ExpectNothingKeptAside(Folder());
+    EXPECT_EQ(CountOf(anErrors, "alert: "), 1u) << anErrors;
+    EXPECT_EQ(
+        CountOf(anErrors, "alert: Players kept aside\nThe players' file\n" + Folder() +
+                              "/profile.prof\nis damaged and cannot be read. It could not be kept aside "
+                              "with its saves:\n" +
+                              aHeldPath +
+                              "\nit cannot be moved (Device or resource busy).\nIt is left as it is with its "
+                              "saves, and nothing of this run is saved.\nThe game starts with no players.\n"),
+        1u)
+        << anErrors;
+  }
+}
+
+// The data folder under a home named in letters other than ASCII, or far down a long path: the
+// title's alert about a damaged profile names each file as the file system spells it, read as
+// UTF-8, and reads whole to its last line, in the box as on standard error.
+TEST_F(PlayersFilesProgram, AnAlertNamesTheFilesOfAFolderOfAnyNameWhole) {
+  std::string aLong;
+  for (int i = 0; i < 6; ++i)
+    aLong += "/a folder of a long name, as some players keep their games, number " + std::to_string(i);
+  const std::string kHomes[] = {"José", "Jürgen", "Дмитрий", "数据", "Дмитрий" + aLong};
+  for (const std::string& aHome : kHomes) {
+    SCOPED_TRACE(aHome);
+    mData = TeskTest::MakeTempDir(mDataName) + "/" + aHome + "/.local/share";
+    fs::create_directories(mData);
+    setenv("XDG_DATA_HOME", mData.c_str(), 1);
+    fs::create_directories(Folder());
+    const std::string aProfiles = Folder() + "/profile.prof";
+    ASSERT_TRUE(TeskTest::WriteFile(aProfiles, ""));
+    ASSERT_TRUE(TeskTest::WriteFile(Folder() + "/level.sav0", "a first player's save"));
+    std::string anErrors;
+    {
+      TeskTest::StderrPipe aStderr;
+      EndGame(StartGame());
+      anErrors = aStderr.Text();
+    }
+    EXPECT_EQ(CountOf(anErrors, "alert: Players kept aside\nThe players' file\n" + aProfiles +
+                                    "\nis damaged and cannot be read. It is kept aside as\n" + aProfiles +
+                                    ".corrupt1\nwith its saves beside it, each named after it.\n"
+                                    "The game starts with no players.\n"),
+              1u)
+        << anErrors;
+    EXPECT_EQ(TeskTest::ReadFile(aProfiles + ".corrupt1.level.sav0"), "a first player's save");
   }
 }
 

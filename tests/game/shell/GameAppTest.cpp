@@ -264,6 +264,30 @@ TEST_F(GameAppTest, AnExitSaveWhoseProfileCannotBeWrittenLeavesTheSaveAsItWas) {
   }
 }
 
+// A save point whose profile cannot follow its save leaves the profile's save flags naming what is
+// on disk: a later write of the profile alone (a chapter's end, leaving the title) names no save
+// that is not there.
+TEST_F(GameAppTest, AfterAProfileThatCouldNotFollowItsSaveTheProfileAloneNamesOnlyWhatIsOnDisk) {
+  const std::string aFolder = TeskTest::MakeTempDir("game-flags-after-refused-profile");
+  Tesk::SetAppDataFolder(aFolder + "/");
+  Tesk::ProfileData& p = InANewGameThroughTheProgramsCalls(nullptr, 1);
+  ASSERT_FALSE(p.getHasSaveFile());
+  {
+    TeskTest::UnwritableFile aRefused(Tesk::ProfileData::getProfilePath());
+    ASSERT_TRUE(aRefused.Holds());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mGame->saveGame(false, false));
+    testing::internal::GetCapturedStderr();
+  }
+  EXPECT_FALSE(std::filesystem::exists(aFolder + "/level.sav0"));
+  EXPECT_TRUE(mGame->lastSaveFailed());
+  ASSERT_TRUE(mGame->writeProfile(false));
+  EXPECT_FALSE(mGame->lastSaveFailed());
+  const std::string aBytes = TeskTest::ReadFile(Tesk::ProfileData::getProfilePath());
+  ASSERT_EQ(aBytes.size(), 800u);
+  EXPECT_EQ(aBytes[8 + 81], 0) << "no save is named";
+}
+
 TEST_F(GameAppTest, LosingTheFocusPausesOnlyThePlaySceneTheMapAndTheMiniGame) {
   GameApp& g = *mGame;
   MakeScreens();

@@ -49,8 +49,8 @@ void FillProfile(ProfileData& theData) {
   SRand(77);
   theData.startNewGame(1);
   for (int i = 0; i < 3; ++i) theData.advanceLevelOn();  // chapter 4
-  theData.setCoinBlock(9);   // location 3's first coin
-  theData.setCoinBlock(33);  // location 11's first, from chapter 4
+  theData.setCoinBlock(9);                               // location 3's first coin
+  theData.setCoinBlock(33);                              // location 11's first, from chapter 4
   theData.setRepelEvilSpellBlock(7);
   theData.setHintBlock(5);
   theData.increaseRepelCount();
@@ -217,12 +217,12 @@ TEST_F(ProfileDataTest, TheOlderLayoutIsConvertedFieldByField) {
       anOld.zeros(2);
       anOld.u32(3u << 9 | 3u << 12);  // two coins each of locations 3 and 4
       anOld.u32(1u << 1);             // location 11's first
-      anOld.u32(0x00ABCDEF);  // hint block
-      anOld.u8(9);            // reserved
-      anOld.u8(3);            // repel count
-      anOld.u8(6);            // level
-      anOld.u8(3);            // charges used
-      anOld.i32(123450);      // timer
+      anOld.u32(0x00ABCDEF);          // hint block
+      anOld.u8(9);                    // reserved
+      anOld.u8(3);                    // repel count
+      anOld.u8(6);                    // level
+      anOld.u8(3);                    // charges used
+      anOld.i32(123450);              // timer
       anOld.f32(0.5f);
       anOld.f32(1.5f);
       anOld.u8(0xFF);  // plus flags: only bits 0-1 carry over
@@ -360,6 +360,29 @@ TEST_F(ProfileDataTest, EachRefusedFileIsKeptAsideUnderItsOwnNumberAndAFreshSetS
   }
 }
 
+// A refused file takes the saves of all its players aside with it, whichever slots they are in:
+// the new set of players writes over none of them.
+TEST_F(ProfileDataTest, ARefusedFileTakesTheSaveOfEverySlotAsideWithIt) {
+  ASSERT_TRUE(TeskTest::WriteFile(ProfilePath(), "damaged"));
+  const int kSlots[] = {1, 3};
+  for (int i : kSlots)
+    ASSERT_TRUE(TeskTest::WriteFile(mDir + "level.sav" + std::to_string(i), std::to_string(i)));
+  ProfileData aData;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(aData.loadProfile());
+  testing::internal::GetCapturedStderr();
+  const std::string aKept = ProfilePath() + ".corrupt1";
+  EXPECT_EQ(aData.refusedKept().mKeptAs, aKept);
+  std::vector<std::string> anExpected;
+  for (int i : kSlots) {
+    const std::string aName = "level.sav" + std::to_string(i);
+    anExpected.push_back(aKept + "." + aName);
+    EXPECT_FALSE(std::filesystem::exists(mDir + aName)) << aName;
+    EXPECT_EQ(TeskTest::ReadFile(aKept + "." + aName), std::to_string(i));
+  }
+  EXPECT_EQ(aData.refusedKept().mWith, anExpected);
+}
+
 TEST_F(ProfileDataTest, LoadedValuesThatWouldReachOutsideTheirTablesAreMadeSafe) {
   ProfileData aData;
   std::string aBytes = aData.toFileBytes();
@@ -375,9 +398,9 @@ TEST_F(ProfileDataTest, LoadedValuesThatWouldReachOutsideTheirTablesAreMadeSafe)
   aBytes[8 + 2 * 100 + 66] = 13;
   for (int r : {1, 2})
     for (int k = 0; k < 4; ++k) aBytes[8 + r * 100 + 93 + k] = static_cast<char>(k + 1);  // a drawn set
-  aBytes[8 + 0 * 100 + 81] = 1;          // has a save
-  PutU32(8 + 3 * 100 + 76, 0x7FC00000);  // NaN grade
-  PutU32(408, 7 | 1u << 3);              // profile 7 in use
+  aBytes[8 + 0 * 100 + 81] = 1;                                                           // has a save
+  PutU32(8 + 3 * 100 + 76, 0x7FC00000);                                                   // NaN grade
+  PutU32(408, 7 | 1u << 3);                                                               // profile 7 in use
   for (int k = 0; k < 6; ++k)
     for (int u = 0; u < 11; ++u) PutU32(408 + 56 + k * 56 + u * 4, 'a' + k);
   ASSERT_TRUE(TeskTest::WriteFile(ProfilePath(), aBytes));
@@ -388,7 +411,8 @@ TEST_F(ProfileDataTest, LoadedValuesThatWouldReachOutsideTheirTablesAreMadeSafe)
   EXPECT_NE(aMessage.find("the shared header's profile in use was outside 0-3; profile 0 is used"),
             std::string::npos)
       << aMessage;
-  EXPECT_NE(aMessage.find("profile 1's level was outside 1-13 while a game is in progress"), std::string::npos)
+  EXPECT_NE(aMessage.find("profile 1's level was outside 1-13 while a game is in progress"),
+            std::string::npos)
       << aMessage;
   EXPECT_EQ(aData.getProfileIdxUsing(), 0);
   for (int r = 0; r < 4; ++r) EXPECT_EQ(std::wcslen(aData.getProfileName(r)), 10u) << r;
