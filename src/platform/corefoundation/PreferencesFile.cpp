@@ -512,9 +512,9 @@ std::string PreferencesFile::KeepUnderFreeName(const std::string& thePath, const
 
 PreferencesFile::KeptAs PreferencesFile::KeepRefusedAs(const std::string& thePath,
                                                        const std::string& theAside, std::string* theWhy) {
-  std::string aCopy;
+  std::string aCopy, aWhy;
   bool isCopying = false;
-  switch (KeepUnder(thePath, theAside, &aCopy, &isCopying, theWhy)) {
+  switch (KeepUnder(thePath, theAside, &aCopy, &isCopying, &aWhy)) {
     case Kept::Yes:
       return KeptAs::Kept;
     case Kept::Taken:
@@ -522,6 +522,7 @@ PreferencesFile::KeptAs PreferencesFile::KeepRefusedAs(const std::string& thePat
     case Kept::No:
       break;
   }
+  if (theWhy != nullptr) *theWhy = aWhy;
   return KeptAs::NotKept;
 }
 
