@@ -243,7 +243,8 @@ TEST_F(GameAppTest, AnExitSaveThatCannotBeWrittenLeavesTheProfilesSaveFlagsAsThe
 }
 
 // The exit save through the program's own calls, where the profile cannot be written: the save
-// does not land without it, so the two on disk are still the pair that named each other.
+// does not land without it, so the two on disk are still the pair that named each other, and the
+// player is told.
 TEST_F(GameAppTest, AnExitSaveWhoseProfileCannotBeWrittenLeavesTheSaveAsItWas) {
   const char* const kGroups[] = {nullptr, "MiniGame"};
   for (const char* aGroup : kGroups) {
@@ -255,10 +256,16 @@ TEST_F(GameAppTest, AnExitSaveWhoseProfileCannotBeWrittenLeavesTheSaveAsItWas) {
     TeskTest::UnwritableFile aRefused(Tesk::ProfileData::getProfilePath());
     ASSERT_TRUE(aRefused.Holds());
     InANewGameThroughTheProgramsCalls(aGroup, aGroup != nullptr ? 2 : 1);
+    ScriptedAlertBackend anAlerts;
+    SetAlertBackend(&anAlerts);
     testing::internal::CaptureStderr();
     mGame.reset();
     const std::string aLog = testing::internal::GetCapturedStderr();
+    SetAlertBackend(nullptr);
     EXPECT_NE(aLog.find("profile.prof: cannot be written; the"), std::string::npos) << aLog;
+    ASSERT_EQ(anAlerts.Shown().size(), 1u);
+    EXPECT_EQ(anAlerts.Shown()[0].mExplanation, "Your progress could not be saved in\n" + aFolder +
+                                                    "/\nWhat was saved before is kept.");
     EXPECT_EQ(TeskTest::ReadFile(aFolder + "/level.sav0"), "the save before");
     EXPECT_EQ(TeskTest::ReadFile(aFolder + "/profile.prof"), "the profile before");
   }
