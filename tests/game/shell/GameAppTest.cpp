@@ -275,24 +275,37 @@ TEST_F(GameAppTest, AnExitSaveWhoseProfileCannotBeWrittenLeavesTheSaveAsItWas) {
 // on disk: a later write of the profile alone (a chapter's end, leaving the title) names no save
 // that is not there.
 TEST_F(GameAppTest, AfterAProfileThatCouldNotFollowItsSaveTheProfileAloneNamesOnlyWhatIsOnDisk) {
-  const std::string aFolder = TeskTest::MakeTempDir("game-flags-after-refused-profile");
-  Tesk::SetAppDataFolder(aFolder + "/");
-  Tesk::ProfileData& p = InANewGameThroughTheProgramsCalls(nullptr, 1);
-  ASSERT_FALSE(p.getHasSaveFile());
-  {
-    TeskTest::UnwritableFile aRefused(Tesk::ProfileData::getProfilePath());
-    ASSERT_TRUE(aRefused.Holds());
+  struct Case {
+    const char* mWhere;
+    const char* mGroup;
+    uint8_t mGameState;
+  };
+  const Case kCases[] = {{"in a location", nullptr, 1}, {"in a mini-game", "MiniGame", 2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mWhere);
+    const std::string aFolder = TeskTest::MakeTempDir("game-flags-after-refused-profile");
+    Tesk::SetAppDataFolder(aFolder + "/");
+    Tesk::ProfileData& p = InANewGameThroughTheProgramsCalls(c.mGroup, c.mGameState);
+    ASSERT_FALSE(p.getHasSaveFile());
+    {
+      TeskTest::UnwritableFile aRefused(Tesk::ProfileData::getProfilePath());
+      ASSERT_TRUE(aRefused.Holds());
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(mGame->saveGame(c.mGameState == 2, false));
+      testing::internal::GetCapturedStderr();
+    }
+    EXPECT_FALSE(std::filesystem::exists(aFolder + "/level.sav0"));
+    EXPECT_TRUE(mGame->lastSaveFailed());
+    ASSERT_TRUE(mGame->writeProfile(false));
+    EXPECT_FALSE(mGame->lastSaveFailed());
+    const std::string aBytes = TeskTest::ReadFile(Tesk::ProfileData::getProfilePath());
+    ASSERT_EQ(aBytes.size(), 800u);
+    EXPECT_EQ(aBytes[8 + 81], 0) << "no save is named";
+    EXPECT_EQ(aBytes[8 + 82], 0) << "no mini-game is named";
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(mGame->saveGame(false, false));
+    mGame.reset();
     testing::internal::GetCapturedStderr();
   }
-  EXPECT_FALSE(std::filesystem::exists(aFolder + "/level.sav0"));
-  EXPECT_TRUE(mGame->lastSaveFailed());
-  ASSERT_TRUE(mGame->writeProfile(false));
-  EXPECT_FALSE(mGame->lastSaveFailed());
-  const std::string aBytes = TeskTest::ReadFile(Tesk::ProfileData::getProfilePath());
-  ASSERT_EQ(aBytes.size(), 800u);
-  EXPECT_EQ(aBytes[8 + 81], 0) << "no save is named";
 }
 
 TEST_F(GameAppTest, LosingTheFocusPausesOnlyThePlaySceneTheMapAndTheMiniGame) {
