@@ -38,7 +38,7 @@ class ProfileData {
 
   // Profile management ------------------------------------------------------------------------
   // False when the file is missing, and when it is refused (damaged): then the defaults stay, and
-  // the file is kept aside with the saves of its players (see refusedKeptAs).
+  // the file is kept aside with the saves of its players (see refusedKept).
   bool loadProfile();
   // The profile file that loadProfile refused as damaged (empty: none), and what was kept aside
   // with it: its name aside (empty: it could not be kept aside, and the set is left as it is,
