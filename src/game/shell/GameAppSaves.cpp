@@ -208,7 +208,10 @@ void GameApp::tellRefusedProfiles() {
                        L"It is left as it is with its saves, and nothing of this run is saved.\n");
   }
   aText += GetString("PROFILES_REFUSED_END", L"The game starts with no players.");
-  MsgBox(aText, GetString("PROFILES_REFUSED_TITLE", L"Players kept aside"), MB_OK | MB_ICONEXCLAMATION);
+  const TeskString aTitle = aKept.mKeptAs.empty()
+                                ? GetString("PROFILES_NOT_KEPT_TITLE", L"Players left as they are")
+                                : GetString("PROFILES_REFUSED_TITLE", L"Players kept aside");
+  MsgBox(aText, aTitle, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void GameApp::tellSaveFailed() {

@@ -665,7 +665,7 @@ TEST_F(PlayersFilesProgram, ADamagedProfileWhoseSetCannotAllMoveStaysWholeAndThe
     ExpectNothingKeptAside(Folder());
     EXPECT_EQ(CountOf(anErrors, "alert: "), 1u) << anErrors;
     EXPECT_EQ(
-        CountOf(anErrors, "alert: Players kept aside\nThe players' file\n" + Folder() +
+        CountOf(anErrors, "alert: Players left as they are\nThe players' file\n" + Folder() +
                               "/profile.prof\nis damaged and cannot be read. It could not be kept aside "
                               "with its saves:\n" +
                               aHeldPath +
