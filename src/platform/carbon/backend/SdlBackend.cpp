@@ -1,27 +1,23 @@
 #include "platform/carbon/backend/SdlBackend.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/carbon/CarbonEventSource.h"
-#include "platform/coreservices/MacRoman.h"
 #include "platform/carbon/OpaqueWindowPtr.h"
 #include "platform/carbon/backend/SdlKeyMap.h"
+#include "platform/coreservices/MacRoman.h"
+#include "platform/coreservices/Utf8.h"
 
 namespace {
 
 WindowRef WindowOfId(Uint32 theId) { return FindWindowByNative(SDL_GetWindowFromID(theId)); }
 
-// The first character of UTF-8 text as a Unicode value.
+// The first character of UTF-8 text as a Unicode value; 0 for no text.
 uint32_t FirstCodePoint(const char* theText) {
-  const auto* p = reinterpret_cast<const unsigned char*>(theText);
-  if (p[0] < 0x80) return p[0];
-  int aLength = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : 2;
-  uint32_t aChar = p[0] & (0x3F >> (aLength - 1));
-  for (int i = 1; i < aLength; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    aChar = (aChar << 6) | (p[i] & 0x3F);
-  }
-  return aChar;
+  const std::string aText = theText;
+  size_t aPos = 0;
+  return aText.empty() ? 0 : NextUtf8Char(aText, &aPos);
 }
 
 }  // namespace
