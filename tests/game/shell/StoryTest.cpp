@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "game/shell/GameStrings.h"
 #include "game/shell/ScreenCalls.h"
 #include "game/shell/Story.h"
+#include "platform/alerts/StandardAlert.h"
+#include "platform/alerts/backend/ScriptedAlertBackend.h"
+#include "support/UnwritableFile.h"
 
 namespace {
 
@@ -299,9 +303,17 @@ struct Unlock {
   bool extraHardBefore, wandsBefore;
   int popup;  // 0: none, the screen leaves
   bool extraHardAfter, wandsAfter;
+  bool profileRefused = false;  // the profile cannot be written: the player hears it there
 };
 
-class StoryUnlock : public StoryTest, public ::testing::WithParamInterface<Unlock> {};
+class StoryUnlock : public StoryTest, public ::testing::WithParamInterface<Unlock> {
+ protected:
+  void TearDown() override {
+    SetAlertBackend(nullptr);
+    StoryTest::TearDown();
+  }
+  ScriptedAlertBackend mAlerts;
+};
 
 TEST_P(StoryUnlock, TheEndOfTheCreditsOffersAtMostOneUnlock) {
   const Unlock& u = GetParam();
@@ -314,6 +326,12 @@ TEST_P(StoryUnlock, TheEndOfTheCreditsOffersAtMostOneUnlock) {
   mProfile->setSaveInMinigame(true);
   const std::string aFile = ProfileData::getProfilePath();
   remove(aFile.c_str());
+  std::optional<TeskTest::UnwritableFile> aRefused;
+  if (u.profileRefused) {
+    aRefused.emplace(aFile);
+    ASSERT_TRUE(aRefused->Holds());
+  }
+  SetAlertBackend(&mAlerts);
   ASSERT_NO_FATAL_FAILURE(ToTheEndOfTheCredits());
 
   if (u.popup != 0) {
@@ -337,7 +355,15 @@ TEST_P(StoryUnlock, TheEndOfTheCreditsOffersAtMostOneUnlock) {
   EXPECT_FALSE(mProfile->getSaveInMinigame());
   EXPECT_FALSE(mProfile->doesLevelDataExist());
   struct stat aStat;
-  EXPECT_EQ(stat(aFile.c_str(), &aStat), 0) << "the profile is saved";
+  EXPECT_EQ(stat(aFile.c_str(), &aStat) == 0, !u.profileRefused) << "the profile is saved";
+  if (!u.profileRefused) {
+    EXPECT_TRUE(mAlerts.Shown().empty());
+  } else {
+    ASSERT_EQ(mAlerts.Shown().size(), 1u);
+    EXPECT_EQ(mAlerts.Shown()[0].mMessage, "Not saved");
+    EXPECT_EQ(mAlerts.Shown()[0].mExplanation, "Your progress could not be saved in\n" + GetAppDataFolder() +
+                                                   "\nWhat was saved before is kept.");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Grades, StoryUnlock,
@@ -347,12 +373,14 @@ INSTANTIATE_TEST_SUITE_P(Grades, StoryUnlock,
                                            Unlock{0, 1.0f, false, false, POPUP_WANDS_UNLOCKED, false, true},
                                            Unlock{2, 1.5f, true, false, POPUP_WANDS_UNLOCKED, true, true},
                                            Unlock{1, 2.0f, true, true, 0, true, true},
-                                           Unlock{1, 0.9f, false, false, 0, false, false}),
+                                           Unlock{1, 0.9f, false, false, 0, false, false},
+                                           Unlock{1, 0.9f, false, false, 0, false, false, true}),
                          [](const ::testing::TestParamInfo<Unlock>& theInfo) {
                            const Unlock& u = theInfo.param;
                            return "difficulty" + std::to_string(u.difficulty) + "_grade" +
                                   std::to_string(static_cast<int>(u.grade * 10)) +
-                                  (u.extraHardBefore ? "_hard" : "") + (u.wandsBefore ? "_wands" : "");
+                                  (u.extraHardBefore ? "_hard" : "") + (u.wandsBefore ? "_wands" : "") +
+                                  (u.profileRefused ? "_profileRefused" : "");
                          });
 
 TEST_F(StoryTest, WithoutAPopupToOfferItTheUnlockIsKeptAndTheCreditsLeave) {
