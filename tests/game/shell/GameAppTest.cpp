@@ -244,18 +244,40 @@ TEST_F(GameAppTest, AnExitSaveThatCannotBeWrittenLeavesTheProfilesSaveFlagsAsThe
 
 // The exit save through the program's own calls, where the profile cannot be written: the save
 // does not land without it, so the two on disk are still the pair that named each other, and the
-// player is told.
+// player is told. The ways out that write the profile alone (the title, a won mini-game's results,
+// the ending) are told the same way, and leave the save as it was too.
 TEST_F(GameAppTest, AnExitSaveWhoseProfileCannotBeWrittenLeavesTheSaveAsItWas) {
-  const char* const kGroups[] = {nullptr, "MiniGame"};
-  for (const char* aGroup : kGroups) {
-    SCOPED_TRACE(aGroup != nullptr ? aGroup : "in a location");
+  enum class Over { kNothing, kWonMiniGame, kEnding };  // what is shown over the group's screen
+  struct Case {
+    const char* mWhere;
+    const char* mGroup;
+    uint8_t mGameState;
+    Over mOver;
+  };
+  const Case kCases[] = {
+      {"in a location", nullptr, 1, Over::kNothing},
+      {"in a mini-game", "MiniGame", 2, Over::kNothing},
+      {"on the title", "TitleScreen", 1, Over::kNothing},
+      {"in a won mini-game's results", "MiniGame", 2, Over::kWonMiniGame},
+      {"during the ending", "Story", 0, Over::kEnding},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mWhere);
     const std::string aFolder = TeskTest::MakeTempDir("game-exit-profile-refused");
     Tesk::SetAppDataFolder(aFolder + "/");
     ASSERT_TRUE(TeskTest::WriteFile(aFolder + "/level.sav0", "the save before"));
     ASSERT_TRUE(TeskTest::WriteFile(aFolder + "/profile.prof", "the profile before"));
     TeskTest::UnwritableFile aRefused(Tesk::ProfileData::getProfilePath());
     ASSERT_TRUE(aRefused.Holds());
-    InANewGameThroughTheProgramsCalls(aGroup, aGroup != nullptr ? 2 : 1);
+    InANewGameThroughTheProgramsCalls(c.mGroup, c.mGameState);
+    if (c.mOver == Over::kWonMiniGame) {
+      mGame->mWidgetManager->AddWidget(mGame->m_miniGame);
+      mGame->m_miniGame->m_state = 4;
+    }
+    if (c.mOver == Over::kEnding) {
+      mGame->mWidgetManager->AddWidget(mGame->m_story);
+      mGame->m_story->SetMode(Tesk::Story::MODE_END_SCROLL);
+    }
     ScriptedAlertBackend anAlerts;
     SetAlertBackend(&anAlerts);
     testing::internal::CaptureStderr();
