@@ -547,10 +547,10 @@ TEST_F(PlayersFilesProgram, AProfileRefusedFromAChaptersEndIsToldThereAndTheQuit
 
 // A save point whose two renames both fail once its save has moved in: the profile cannot move into
 // place, and the save before cannot be put back (as on a disk that fails them). The save the profile
-// on disk names is then only under the save point's previous name: the player hears where it is,
-// nothing more of the run is written, and nothing removes it; the next start, in a process with
-// the same number, puts it back in its place. Played from chapter 2 saved, into the chant game
-// (whose start is the save point that fails), through its win into chapter 3.
+// on disk names is then only under the save point's previous name: the player hears where it is at
+// that save point, nothing more of the run is written, and nothing removes it; the next start, in a
+// process with the same number, puts it back in its place. Played from chapter 2 saved, into the
+// chant game (whose start is the save point that fails), through its win into chapter 3.
 struct PutBackRefused {
   std::string mFolder;
   TeskTest::FileThatCannotBeReplaced* mSave = nullptr;
@@ -580,32 +580,37 @@ TEST_F(PlayersFilesProgram, WhenNeitherTheProfileNorTheSaveBeforeCanMoveTheNamed
     EndGame(anApp);
     GTEST_SKIP() << aProfile.Why();
   }
-  std::string anErrors;
+  std::string atTheSavePoint, anErrors;
   {
     PutBackRefused aRefused{Folder(), &aSave};
     sPutBackRefused = &aRefused;
     PreferencesFile::SetBeforeRenameHook(HoldTheSaveBetweenThePairsMoves);
-    TeskTest::StderrPipe aStderr;
-    FindEverything(anApp);
-    PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
-    EXPECT_TRUE(UntilChantPlays(anApp));
+    {
+      TeskTest::StderrPipe aStderr;
+      FindEverything(anApp);
+      PopupOverMap(anApp, Tesk::POPUP_CHAPTER_OBJECTS_FOUND)->ButtonDepress(1);
+      EXPECT_TRUE(UntilChantPlays(anApp));
+      atTheSavePoint = aStderr.Text();
+    }
     EXPECT_TRUE(anApp->lastSaveFailed());
     EXPECT_FALSE(anApp->canSaveProgress());
+    TeskTest::StderrPipe aStderr;
     WinTheChantIntoTheNextChapter(anApp);
     EXPECT_EQ(anApp->getProfileData()->getLevelOn(), 3);
     EndGame(anApp);
-    anErrors = aStderr.Text();
+    anErrors = atTheSavePoint + aStderr.Text();
   }
   aSave.Release();
   aProfile.Release();
   const std::string aKept = Folder() + "/level.sav0.old" + std::to_string(getpid());
+  const std::string aNotPutBack =
+      "alert: Not saved\nYour progress could not be saved in\n" + Folder() +
+      "/\nand the save it was to replace could not be put back. That save is kept as\n" + aKept +
+      "\nNothing more of this run is saved.\n";
   EXPECT_EQ(CountOf(anErrors, "alert: "), 1u) << anErrors;
-  EXPECT_EQ(CountOf(anErrors,
-                    "alert: Not saved\nYour progress could not be saved in\n" + Folder() +
-                        "/\nand the save it was to replace could not be put back. That save is kept as\n" +
-                        aKept + "\nNothing more of this run is saved.\n"),
-            1u)
-      << anErrors;
+  EXPECT_EQ(CountOf(anErrors, aNotPutBack), 1u) << anErrors;
+  // Told there, not left for the chapter's end to tell.
+  EXPECT_EQ(CountOf(atTheSavePoint, aNotPutBack), 1u) << atTheSavePoint;
   // The profile as it last landed; the save it names whole under the kept name; the chant game's
   // save, which it does not name, in the save's place.
   EXPECT_TRUE(TeskTest::ReadFile(Folder() + "/profile.prof") == aProfileBefore);
