@@ -314,7 +314,7 @@ TEST(UserFilePair, TheStartsSweepTakesDeadWritersTemporaryFilesAndNoPreviousFile
 
 // A start finds the previous files of pairs that did not finish: the one the profile names goes
 // back into place, any other is kept under a name of its own, and only a second name of the very
-// file in place goes.
+// file in place goes. A set left alone settles nothing.
 TEST(UserFilePair, AStartSettlesThePreviousFilesOfPairsThatDidNotFinish) {
   enum class Writer { kDead, kOwnNumber, kLive };
   struct Case {
@@ -326,7 +326,8 @@ TEST(UserFilePair, AStartSettlesThePreviousFilesOfPairsThatDidNotFinish) {
     bool mSettled;  // whether the previous file is in the result
     Tesk::SettledPrevious::Done mDone;
     const char* mInPlaceAfter;
-    const char* mKeptAs;  // null: not kept aside
+    const char* mKeptAs;              // null: not kept aside
+    bool mProfileUnreadable = false;  // the save is tied to a profile that this run could not read
   };
   using D = Tesk::SettledPrevious::Done;
   const Case kCases[] = {
@@ -350,6 +351,9 @@ TEST(UserFilePair, AStartSettlesThePreviousFilesOfPairsThatDidNotFinish) {
        k_pipe, nullptr},
       {"the previous file cannot be read", Writer::kDead, k_pipe, "other", false, true, D::LeftAsItIs,
        "other", nullptr},
+      // What the unread profile names is not known: nothing of its set moves.
+      {"the profile the save is tied to cannot be read", Writer::kDead, "named 1", "other", false, false,
+       D::LeftAsItIs, "other", nullptr, true},
   };
   const auto isNamed = [](const std::string& theBytes) { return theBytes.rfind("named", 0) == 0; };
   for (const Case& c : kCases) {
@@ -363,6 +367,13 @@ TEST(UserFilePair, AStartSettlesThePreviousFilesOfPairsThatDidNotFinish) {
     ASSERT_TRUE(Make(aPrevious, c.mPrevious));
     ASSERT_TRUE(Make(aSave, c.mInPlace));
     ASSERT_TRUE(Make(aSave + ".previous1", c.mFirstNumberTaken ? "kept before" : k_none));
+    if (c.mProfileUnreadable) {
+      const std::string aProfile = aDir + "/profile.prof";
+      ASSERT_TRUE(Make(aProfile, k_pipe));
+      Tesk::TieUserFiles({aProfile, aSave});
+      std::string aBytes;
+      ASSERT_EQ(Tesk::ReadUserFile(aProfile, 64, &aBytes), Tesk::UserFileRead::Unreadable);
+    }
     const std::vector<Tesk::SettledPrevious> aSettled = Tesk::SettleUnfinishedPair(aSave, 64, isNamed);
     ASSERT_EQ(aSettled.size(), c.mSettled ? 1u : 0u);
     if (c.mSettled) {
