@@ -15,6 +15,9 @@ struct AlertRequest {
   std::vector<std::string> mButtons;
   DialogItemIndex mDefaultItem = kAlertStdAlertOKButton;
   DialogItemIndex mCancelItem = 0;
+  // The window the alert belongs to, as the window back end knows it (an SDL_Window for the SDL
+  // back end); null while the program has no window on the screen.
+  void* mOwner = nullptr;
 };
 
 class AlertBackend {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/alerts/AlertBackend.h"
 #include "platform/alerts/backend/ConsoleAlertBackend.h"
@@ -15,6 +16,11 @@ const char* const kAlertDefaultCancelText = "Cancel";
 namespace {
 
 std::atomic<AlertBackend*> sBackend{nullptr};
+
+// Held while an alert is up: alerts come one at a time, and their owner outlives them. Re-entrant,
+// so that an alert raised from within another (a crash report) cannot hang on it.
+std::recursive_mutex sOwnerLock;
+void* sOwner = nullptr;
 
 bool EnvironmentIs(const char* theName, const char* theValue) {
   const char* aValue = std::getenv(theName);
@@ -33,6 +39,11 @@ bool IsUnattended() {
 }  // namespace
 
 void SetAlertBackend(AlertBackend* theBackend) { sBackend.store(theBackend); }
+
+void SetAlertOwner(void* theNativeWindow) {
+  std::lock_guard<std::recursive_mutex> aHold(sOwnerLock);
+  sOwner = theNativeWindow;
+}
 
 AlertBackend& CurrentAlertBackend() {
   if (AlertBackend* aBackend = sBackend.load()) return *aBackend;
@@ -57,6 +68,8 @@ OSErr StandardAlert(AlertType theType, const std::string& theError, const std::s
   if (aRequest.mButtons.empty()) aRequest.mButtons.push_back(kAlertDefaultOKText);
   aRequest.mDefaultItem = aParams.defaultButton;
   aRequest.mCancelItem = aParams.cancelButton;
+  std::lock_guard<std::recursive_mutex> aHold(sOwnerLock);
+  aRequest.mOwner = sOwner;
   const DialogItemIndex anItem = CurrentAlertBackend().Show(aRequest);
   if (theItemHit != nullptr) *theItemHit = anItem;
   return 0;

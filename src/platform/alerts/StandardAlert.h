@@ -41,6 +41,13 @@ struct AlertStdAlertParamRec {
 OSErr StandardAlert(AlertType theType, const std::string& theError, const std::string& theExplanation,
                     const AlertStdAlertParamRec* theParams, DialogItemIndex* theItemHit);
 
+// The window every alert belongs to from now on, so that the window manager keeps the alert above
+// it and gives the alert the focus however the player clicks: the back end's own handle of the
+// front window on the screen (an SDL_Window), or null when there is none. The window list sets it
+// on the main thread as windows are shown, hidden and disposed. An alert holds its owner while it
+// is up, on whatever thread, so a change waits for it: a window is never destroyed under its alert.
+void SetAlertOwner(void* theNativeWindow);
+
 class AlertBackend;
 // theBackend is borrowed; null goes back to choosing one by the environment.
 void SetAlertBackend(AlertBackend* theBackend);

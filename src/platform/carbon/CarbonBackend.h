@@ -27,6 +27,9 @@ class CarbonBackend {
   virtual void Raise(WindowRef theWindow) = 0;
   // Height of the title bar above a window's content.
   virtual int TitleBarHeight() = 0;
+  // What an alert shown over the window names as its owner (see SetAlertOwner); null where no
+  // message box can belong to it.
+  virtual void* AlertOwner(WindowRef theWindow) = 0;
 
   virtual Point GlobalMouse() = 0;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/alerts/StandardAlert.h"
 #include "platform/carbon/CarbonBackend.h"
 #include "platform/carbon/OpaqueWindowPtr.h"
 
@@ -14,6 +15,18 @@ std::vector<WindowRef> sWindows;  // front to back
 
 bool IsLive(WindowRef theWindow) {
   return theWindow != nullptr && std::find(sWindows.begin(), sWindows.end(), theWindow) != sWindows.end();
+}
+
+// Alerts belong to the front window on the screen; called whenever the list or a window's
+// visibility changes, and before a window is destroyed, which waits for an alert still over it.
+void UpdateAlertOwner() {
+  for (WindowRef aWindow : sWindows) {
+    if (aWindow->mVisible) {
+      SetAlertOwner(GetCarbonBackend().AlertOwner(aWindow));
+      return;
+    }
+  }
+  SetAlertOwner(nullptr);
 }
 
 bool Inside(const Rect& theRect, Point thePoint) {
@@ -68,6 +81,7 @@ void DisposeWindow(WindowRef theWindow) {
   }
   if (!IsLive(theWindow)) return;  // a handler disposed of it meanwhile
   sWindows.erase(std::find(sWindows.begin(), sWindows.end(), theWindow));
+  UpdateAlertOwner();
   GetCarbonBackend().DestroyNativeWindow(theWindow);
   DisposeWindowEventTarget(theWindow->mTarget);
   delete theWindow;
@@ -116,11 +130,13 @@ void ShowWindow(WindowRef theWindow) {
   if (!IsLive(theWindow) || theWindow->mVisible) return;
   theWindow->mVisible = true;
   GetCarbonBackend().ApplyVisibility(theWindow);
+  UpdateAlertOwner();
 }
 
 void HideWindow(WindowRef theWindow) {
   if (!IsLive(theWindow) || !theWindow->mVisible) return;
   theWindow->mVisible = false;
+  UpdateAlertOwner();
   GetCarbonBackend().ApplyVisibility(theWindow);
 }
 
@@ -128,6 +144,7 @@ void SelectWindow(WindowRef theWindow) {
   if (!IsLive(theWindow)) return;
   sWindows.erase(std::find(sWindows.begin(), sWindows.end(), theWindow));
   sWindows.insert(sWindows.begin(), theWindow);
+  UpdateAlertOwner();
   GetCarbonBackend().Raise(theWindow);
 }
 

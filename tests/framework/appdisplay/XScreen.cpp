@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <string>
 
 #include "support/Waits.h"
 
@@ -26,6 +29,14 @@ struct Api {
   int (*mFlush)(Display*) = nullptr;
   Status (*mGetGeometry)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*, unsigned int*,
                          unsigned int*) = nullptr;
+  Status (*mQueryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+  int (*mGetWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                            unsigned long*, unsigned char**) = nullptr;
+  Status (*mGetTransientForHint)(Display*, Window, Window*) = nullptr;
+  KeySym (*mStringToKeysym)(const char*) = nullptr;
+  KeyCode (*mKeysymToKeycode)(Display*, KeySym) = nullptr;
+  int (*mFree)(void*) = nullptr;
+  XErrorHandler (*mSetErrorHandler)(XErrorHandler) = nullptr;
 
   Api() {
     mLib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -38,6 +49,19 @@ struct Api {
     mSendEvent = reinterpret_cast<decltype(mSendEvent)>(dlsym(mLib, "XSendEvent"));
     mFlush = reinterpret_cast<decltype(mFlush)>(dlsym(mLib, "XFlush"));
     mGetGeometry = reinterpret_cast<decltype(mGetGeometry)>(dlsym(mLib, "XGetGeometry"));
+    mQueryTree = reinterpret_cast<decltype(mQueryTree)>(dlsym(mLib, "XQueryTree"));
+    mGetWindowProperty = reinterpret_cast<decltype(mGetWindowProperty)>(dlsym(mLib, "XGetWindowProperty"));
+    mGetTransientForHint =
+        reinterpret_cast<decltype(mGetTransientForHint)>(dlsym(mLib, "XGetTransientForHint"));
+    mStringToKeysym = reinterpret_cast<decltype(mStringToKeysym)>(dlsym(mLib, "XStringToKeysym"));
+    mKeysymToKeycode = reinterpret_cast<decltype(mKeysymToKeycode)>(dlsym(mLib, "XKeysymToKeycode"));
+    mFree = reinterpret_cast<decltype(mFree)>(dlsym(mLib, "XFree"));
+    mSetErrorHandler = reinterpret_cast<decltype(mSetErrorHandler)>(dlsym(mLib, "XSetErrorHandler"));
+  }
+  bool HasWindows() const {
+    return Ok() && mQueryTree != nullptr && mGetWindowProperty != nullptr &&
+           mGetTransientForHint != nullptr && mStringToKeysym != nullptr && mKeysymToKeycode != nullptr &&
+           mFree != nullptr && mSetErrorHandler != nullptr;
   }
   bool Ok() const { return mOpenDisplay != nullptr && mGetImage != nullptr && mSendEvent != nullptr; }
 };
@@ -45,6 +69,68 @@ struct Api {
 Api& X() {
   static Api sApi;
   return sApi;
+}
+
+thread_local Display* tOwnDisplay = nullptr;
+XErrorHandler sOthersHandler = nullptr;
+
+int IgnoreOwnErrors(Display* theDisplay, XErrorEvent* theError) {
+  if (theDisplay == tOwnDisplay) return 0;
+  return sOthersHandler != nullptr ? sOthersHandler(theDisplay, theError) : 0;
+}
+
+// A connection of the caller's own for looking at other clients' windows: one that goes while it is
+// looked at (a box closing) is no error of the program's, and Xlib's default handler would end it.
+// Errors on every other connection (SDL's) go to the handler that was there before.
+class OwnDisplay {
+ public:
+  OwnDisplay() {
+    static std::once_flag sInstalled;
+    std::call_once(sInstalled, [] { sOthersHandler = X().mSetErrorHandler(IgnoreOwnErrors); });
+    mDisplay = X().mOpenDisplay(nullptr);
+    tOwnDisplay = mDisplay;
+  }
+  ~OwnDisplay() {
+    // Closing waits for the server's last replies, errors among them.
+    if (mDisplay != nullptr) X().mCloseDisplay(mDisplay);
+    tOwnDisplay = nullptr;
+  }
+  OwnDisplay(const OwnDisplay&) = delete;
+  OwnDisplay& operator=(const OwnDisplay&) = delete;
+  Display* Get() const { return mDisplay; }
+
+ private:
+  Display* mDisplay = nullptr;
+};
+
+// theWindow's name as its WM_NAME holds it, whatever its encoding (a message box's is UTF-8).
+std::string NameOf(Display* theDisplay, Window theWindow) {
+  Atom aType = 0;
+  int aFormat = 0;
+  unsigned long aCount = 0, aLeft = 0;
+  unsigned char* aValue = nullptr;
+  std::string aName;
+  if (X().mGetWindowProperty(theDisplay, theWindow, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &aType,
+                             &aFormat, &aCount, &aLeft, &aValue) == Success &&
+      aValue != nullptr) {
+    if (aFormat == 8) aName.assign(reinterpret_cast<const char*>(aValue), aCount);
+    X().mFree(aValue);
+  }
+  return aName;
+}
+
+// The first window under theTop (theTop included) named theName; 0 when there is none.
+Window FindNamed(Display* theDisplay, Window theTop, const std::string& theName) {
+  if (NameOf(theDisplay, theTop) == theName) return theTop;
+  Window aRoot = 0, aParent = 0;
+  Window* aChildren = nullptr;
+  unsigned int aCount = 0;
+  if (X().mQueryTree(theDisplay, theTop, &aRoot, &aParent, &aChildren, &aCount) == 0) return 0;
+  Window aFound = 0;
+  for (unsigned int i = 0; i < aCount && aFound == 0; ++i)
+    aFound = FindNamed(theDisplay, aChildren[i], theName);
+  if (aChildren != nullptr) X().mFree(aChildren);
+  return aFound;
 }
 
 }  // namespace
@@ -124,6 +210,45 @@ bool RequestClose(unsigned long theWindow) {
   X().mFlush(aDisplay);
   X().mCloseDisplay(aDisplay);
   return aSent;
+}
+
+unsigned long FindWindowNamed(const std::string& theName) {
+  if (!X().HasWindows()) return 0;
+  OwnDisplay aDisplay;
+  if (aDisplay.Get() == nullptr) return 0;
+  return FindNamed(aDisplay.Get(), X().mDefaultRootWindow(aDisplay.Get()), theName);
+}
+
+unsigned long TransientFor(unsigned long theWindow) {
+  if (!X().HasWindows()) return 0;
+  OwnDisplay aDisplay;
+  Window anOwner = 0;
+  if (aDisplay.Get() == nullptr || X().mGetTransientForHint(aDisplay.Get(), theWindow, &anOwner) == 0)
+    return 0;
+  return anOwner;
+}
+
+bool SendKey(unsigned long theWindow, const char* theKey) {
+  if (!X().HasWindows()) return false;
+  OwnDisplay aDisplay;
+  if (aDisplay.Get() == nullptr) return false;
+  XEvent anEvent{};
+  XKeyEvent& aKey = anEvent.xkey;
+  aKey.display = aDisplay.Get();
+  aKey.window = theWindow;
+  aKey.root = X().mDefaultRootWindow(aDisplay.Get());
+  aKey.time = CurrentTime;
+  aKey.x = aKey.y = aKey.x_root = aKey.y_root = 1;
+  aKey.same_screen = True;
+  aKey.keycode = X().mKeysymToKeycode(aDisplay.Get(), X().mStringToKeysym(theKey));
+  bool isSent = aKey.keycode != 0;
+  for (const int aType : {KeyPress, KeyRelease}) {
+    aKey.type = aType;
+    isSent = isSent && X().mSendEvent(aDisplay.Get(), theWindow, True,
+                                      aType == KeyPress ? KeyPressMask : KeyReleaseMask, &anEvent) != 0;
+  }
+  X().mFlush(aDisplay.Get());
+  return isSent;
 }
 
 bool Available() { return X().Ok(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -23,5 +24,12 @@ bool ReadScreen(std::vector<uint32_t>* thePixels, int* theWidth, int* theHeight)
 unsigned long XWindowOf(SDL_Window* theWindow);
 // Asks the X window to close, as a window manager does when its close box is clicked.
 bool RequestClose(unsigned long theWindow);
+// The window named theName anywhere on the screen now (a window manager's frame may hold it); 0
+// when there is none.
+unsigned long FindWindowNamed(const std::string& theName);
+// The window that theWindow says it belongs to (its WM_TRANSIENT_FOR); 0 for none.
+unsigned long TransientFor(unsigned long theWindow);
+// Presses and releases theKey ("Return", "Escape") in theWindow, as the keyboard would there.
+bool SendKey(unsigned long theWindow, const char* theKey);
 
 }  // namespace XScreen

@@ -1,5 +1,5 @@
-// A back end with no display: windows that are records only, a pointer position and a clipboard in memory. Input is injected through
-// CarbonEventSource, exactly as the SDL back end posts it.
+// A back end with no display: windows that are records only, a pointer position and a clipboard in memory.
+// Input is injected through CarbonEventSource, exactly as the SDL back end posts it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ class ScriptedBackend : public CarbonBackend {
   void ApplyBounds(WindowRef) override {}
   void Raise(WindowRef) override {}
   int TitleBarHeight() override { return mTitleBarHeight; }
+  // Its windows are records: no message box can belong to one.
+  void* AlertOwner(WindowRef) override { return nullptr; }
 
   Point GlobalMouse() override { return mMouse; }
 

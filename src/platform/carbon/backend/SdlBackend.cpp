@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/alerts/StandardAlert.h"
 #include "platform/carbon/CarbonEventSource.h"
 #include "platform/carbon/OpaqueWindowPtr.h"
 #include "platform/carbon/backend/SdlKeyMap.h"
@@ -30,6 +31,8 @@ SdlBackend::SdlBackend() {
 }
 
 SdlBackend::~SdlBackend() {
+  // Its windows go with the video: no alert may name one of them any more.
+  SetAlertOwner(nullptr);
   for (SDL_Cursor* aCursor : mCursors) {
     if (aCursor != nullptr) SDL_FreeCursor(aCursor);
   }

@@ -23,6 +23,8 @@ class SdlBackend : public CarbonBackend {
   void Raise(WindowRef theWindow) override;
   // SDL measures from the content's corner; the window manager's title bar lies outside.
   int TitleBarHeight() override { return 0; }
+  // The SDL window: a message box takes it as its parent.
+  void* AlertOwner(WindowRef theWindow) override { return SdlWindowOf(theWindow); }
 
   Point GlobalMouse() override;
 
