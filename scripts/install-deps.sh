@@ -8,7 +8,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-linuxlibertine fonts-goudybookletter
   libcairo2-dev fonts-noto-color-emoji libpixman-1-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
 )

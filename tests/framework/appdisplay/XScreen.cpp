@@ -86,7 +86,9 @@ class OwnDisplay {
  public:
   OwnDisplay() {
     static std::once_flag sInstalled;
-    std::call_once(sInstalled, [] { sOthersHandler = X().mSetErrorHandler(IgnoreOwnErrors); });
+    std::call_once(sInstalled, [] {
+      if (X().mSetErrorHandler != nullptr) sOthersHandler = X().mSetErrorHandler(IgnoreOwnErrors);
+    });
     mDisplay = X().mOpenDisplay(nullptr);
     tOwnDisplay = mDisplay;
   }
@@ -197,18 +199,18 @@ bool ReadScreen(std::vector<uint32_t>* thePixels, int* theWidth, int* theHeight)
 // Asks the window to close, as a window manager does when its close box is clicked.
 bool RequestClose(unsigned long theWindow) {
   if (!X().Ok()) return false;
-  Display* aDisplay = X().mOpenDisplay(nullptr);
-  if (aDisplay == nullptr) return false;
+  // The window may be gone by the time the request comes.
+  OwnDisplay aDisplay;
+  if (aDisplay.Get() == nullptr) return false;
   XEvent anEvent{};
   anEvent.xclient.type = ClientMessage;
   anEvent.xclient.window = theWindow;
-  anEvent.xclient.message_type = X().mInternAtom(aDisplay, "WM_PROTOCOLS", False);
+  anEvent.xclient.message_type = X().mInternAtom(aDisplay.Get(), "WM_PROTOCOLS", False);
   anEvent.xclient.format = 32;
-  anEvent.xclient.data.l[0] = static_cast<long>(X().mInternAtom(aDisplay, "WM_DELETE_WINDOW", False));
+  anEvent.xclient.data.l[0] = static_cast<long>(X().mInternAtom(aDisplay.Get(), "WM_DELETE_WINDOW", False));
   anEvent.xclient.data.l[1] = CurrentTime;
-  bool aSent = X().mSendEvent(aDisplay, theWindow, False, NoEventMask, &anEvent) != 0;
-  X().mFlush(aDisplay);
-  X().mCloseDisplay(aDisplay);
+  bool aSent = X().mSendEvent(aDisplay.Get(), theWindow, False, NoEventMask, &anEvent) != 0;
+  X().mFlush(aDisplay.Get());
   return aSent;
 }
 
