@@ -203,16 +203,7 @@ class Program {
 
 int Shell(const std::string& theCommand) { return std::system((theCommand + " >/dev/null 2>&1").c_str()); }
 
-// What a command prints.
-std::string Output(const std::string& theCommand) {
-  std::string anOutput;
-  if (FILE* aPipe = popen(theCommand.c_str(), "r")) {
-    char aLine[256];
-    while (std::fgets(aLine, sizeof(aLine), aPipe) != nullptr) anOutput += aLine;
-    pclose(aPipe);
-  }
-  return anOutput;
-}
+using ProgramTest::CommandOutput;
 
 // The game a player starts, with a damaged players' file: at the title it says so in a box. The
 // player clicks the game's window beside the box, as somebody who was playing does, then answers
@@ -279,7 +270,8 @@ TEST(AlertUnderAWindowManager, TheBoxStaysInFrontOfTheGameAfterAClickOnItAndAnsw
     if (c.mClickOk) {
       // OK, the box's only button, is in the middle of its foot; placed relative to the box, since the
       // window manager's frame moves what xdotool says of its place.
-      const std::string aGeometry = Output("xdotool getwindowgeometry --shell " + std::to_string(aBox));
+      const std::string aGeometry =
+          CommandOutput("xdotool getwindowgeometry --shell " + std::to_string(aBox));
       const size_t aWidthAt = aGeometry.find("WIDTH="), aHeightAt = aGeometry.find("HEIGHT=");
       ASSERT_TRUE(aWidthAt != std::string::npos && aHeightAt != std::string::npos) << aGeometry;
       const int w = std::atoi(aGeometry.c_str() + aWidthAt + 6),

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -104,6 +105,17 @@ inline std::map<std::string, std::string> FilesIn(const std::string& theFolder) 
         std::to_string(aBytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>()(aBytes));
   }
   return aFiles;
+}
+
+// What theCommand writes on its standard output.
+inline std::string CommandOutput(const std::string& theCommand) {
+  std::string anOutput;
+  if (FILE* aPipe = popen(theCommand.c_str(), "r")) {
+    char aBuffer[256];
+    while (std::fgets(aBuffer, sizeof(aBuffer), aPipe) != nullptr) anOutput += aBuffer;
+    pclose(aPipe);
+  }
+  return anOutput;
 }
 
 // How many times thePart comes in theText.

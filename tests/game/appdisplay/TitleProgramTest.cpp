@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProgramRig.h"
 #include "framework/appdisplay/XScreen.h"
 #include "support/DemoReport.h"
 #include "support/TestTemp.h"
@@ -33,16 +34,7 @@ int Shell(const std::string& theCommand) { return std::system(theCommand.c_str()
 
 void Sleep(double theSeconds) { std::this_thread::sleep_for(std::chrono::duration<double>(theSeconds)); }
 
-// What theCommand writes on its standard output.
-std::string Output(const std::string& theCommand) {
-  std::string anOutput;
-  if (FILE* p = popen(theCommand.c_str(), "r")) {
-    char aBuffer[256];
-    while (std::fgets(aBuffer, sizeof(aBuffer), p) != nullptr) anOutput += aBuffer;
-    pclose(p);
-  }
-  return anOutput;
-}
+using ProgramTest::CommandOutput;
 
 // Width and height from a PNG file's header; 0, 0 when it is not one.
 std::pair<int, int> PngSize(const std::string& thePath) {
@@ -98,10 +90,11 @@ TEST(TitleProgram, FromTheLogosToTheTitleANewPlayerTypesANameWithTheMusicPlaying
 
   // The window once it is shown, then the keyboard's focus on it with the pointer in its corner.
   std::string aWindow =
-      Output(TeskTest::TimeoutPrefix() +
-             "xdotool search --sync --onlyvisible --name 'Gloam Hollow' 2>/dev/null | head -1");
+      CommandOutput(TeskTest::TimeoutPrefix() +
+                    "xdotool search --sync --onlyvisible --name 'Gloam Hollow' 2>/dev/null | head -1");
   while (!aWindow.empty() && (aWindow.back() == '\n' || aWindow.back() == ' ')) aWindow.pop_back();
-  const std::string aGeometry = aWindow.empty() ? "" : Output("xdotool getwindowgeometry --shell " + aWindow);
+  const std::string aGeometry =
+      aWindow.empty() ? "" : CommandOutput("xdotool getwindowgeometry --shell " + aWindow);
   const int aLeft = std::atoi(Between(aGeometry, "X=", "\n").c_str());
   const int aTop = std::atoi(Between(aGeometry, "Y=", "\n").c_str());
   // The window is up; its first frames go by before it takes the keyboard.
