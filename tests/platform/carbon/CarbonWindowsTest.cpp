@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
-#include "support/ScriptedCarbon.h"
+#include "platform/alerts/StandardAlert.h"
+#include "platform/alerts/backend/ScriptedAlertBackend.h"
 #include "platform/carbon/CarbonWindows.h"
+#include "support/ScriptedCarbon.h"
 
 namespace {
 
@@ -130,6 +133,42 @@ TEST(CarbonWindows, NativeFailureLeavesNoWindow) {
   EXPECT_NE(CreateNewWindow(kDocumentWindowClass, 0, &aBounds, &aWindow), noErr);
   EXPECT_EQ(aWindow, nullptr);
   EXPECT_EQ(FrontWindow(), nullptr);
+}
+
+// An alert belongs to the front window on the screen, whichever it is as windows are shown, brought
+// forward, hidden, minimised and disposed of, and to none while no window is shown.
+TEST(CarbonWindows, AnAlertBelongsToTheFrontWindowOnTheScreen) {
+  Scripted().SetRecordsOwnAlerts(true);
+  ScriptedAlertBackend anAlerts;
+  SetAlertBackend(&anAlerts);
+  WindowRef a = MakeWindow(10, 10, 100, 100);
+  WindowRef b = MakeWindow(20, 20, 100, 100);  // in front of a
+  struct Step {
+    const char* mWhat;
+    std::function<void()> mDo;
+    WindowRef* mOwner;  // null: the alert belongs to no window
+  };
+  WindowRef* const kNone = nullptr;
+  const Step kSteps[] = {
+      {"both made, neither shown", [] {}, kNone},
+      {"a shown", [&] { ShowWindow(a); }, &a},
+      {"b shown, in front", [&] { ShowWindow(b); }, &b},
+      {"a brought forward", [&] { SelectWindow(a); }, &a},
+      {"a hidden", [&] { HideWindow(a); }, &b},
+      {"b minimised: still its window", [&] { CollapseWindow(b, true); }, &b},
+      {"b disposed of, a hidden", [&] { DisposeWindow(b); }, kNone},
+      {"a shown again", [&] { ShowWindow(a); }, &a},
+      {"a disposed of", [&] { DisposeWindow(a); }, kNone},
+  };
+  for (const Step& aStep : kSteps) {
+    SCOPED_TRACE(aStep.mWhat);
+    aStep.mDo();
+    StandardAlert(kAlertNoteAlert, aStep.mWhat, "", nullptr, nullptr);
+    ASSERT_FALSE(anAlerts.Shown().empty());
+    EXPECT_EQ(anAlerts.Shown().back().mOwner, aStep.mOwner != nullptr ? *aStep.mOwner : nullptr);
+  }
+  SetAlertBackend(nullptr);
+  Scripted().SetRecordsOwnAlerts(false);
 }
 
 }  // namespace

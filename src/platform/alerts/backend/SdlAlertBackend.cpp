@@ -33,7 +33,7 @@ DialogItemIndex SdlAlertBackend::Show(const AlertRequest& theRequest) {
   aData.message = theRequest.mExplanation.c_str();
   aData.numbuttons = static_cast<int>(aButtons.size());
   aData.buttons = aButtons.data();
-  // The game's window is the box's parent: the window manager then keeps the box above it and
+  // The owner is the box's parent: the window manager then keeps the box above the window and
   // hands the box the focus when the player clicks the window, which would otherwise take the
   // keyboard and cover the box while the game waits on it.
   aData.window = static_cast<SDL_Window*>(theRequest.mOwner);

@@ -18,8 +18,9 @@ class ScriptedBackend : public CarbonBackend {
   void ApplyBounds(WindowRef) override {}
   void Raise(WindowRef) override {}
   int TitleBarHeight() override { return mTitleBarHeight; }
-  // Its windows are records: no message box can belong to one.
-  void* AlertOwner(WindowRef) override { return nullptr; }
+  // Its windows are records: no message box can belong to one, unless a test asks for the record
+  // itself, which only a scripted alert reads.
+  void* AlertOwner(WindowRef theWindow) override { return mRecordsOwnAlerts ? theWindow : nullptr; }
 
   Point GlobalMouse() override { return mMouse; }
 
@@ -35,6 +36,7 @@ class ScriptedBackend : public CarbonBackend {
   void SetGlobalMouse(int h, int v);
   void SetTitleBarHeight(int theHeight) { mTitleBarHeight = theHeight; }
   void FailNextWindow() { mFailNextWindow = true; }
+  void SetRecordsOwnAlerts(bool isOwner) { mRecordsOwnAlerts = isOwner; }
   ThemeCursor CursorShape() const { return mCursorShape; }
   int LiveWindows() const { return mLiveWindows; }
 
@@ -42,6 +44,7 @@ class ScriptedBackend : public CarbonBackend {
   Point mMouse = {0, 0};
   int mTitleBarHeight = 22;
   bool mFailNextWindow = false;
+  bool mRecordsOwnAlerts = false;
   bool mCursorVisible = true;
   ThemeCursor mCursorShape = kThemeArrowCursor;
   bool mHasClipboardText = false;
