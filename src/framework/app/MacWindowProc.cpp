@@ -115,10 +115,12 @@ int32_t SizeLParam(WindowRef theWindow) {
 }
 
 // Changes of the window's state reach the program when it is not the front one too: a window is
-// minimised, hidden, shown and restored while another has the keyboard.
+// minimised, hidden, shown and restored while another has the keyboard, and closed (from a task
+// bar, or while an alert that has just gone still had the keyboard): a way out is never lost.
 bool IsWindowStateEvent(UInt32 theKind) {
   return theKind == kEventWindowDeactivated || theKind == kEventWindowCollapsed ||
-         theKind == kEventWindowExpanded || theKind == kEventWindowShown || theKind == kEventWindowHidden;
+         theKind == kEventWindowExpanded || theKind == kEventWindowShown || theKind == kEventWindowHidden ||
+         theKind == kEventWindowClose;
 }
 
 OSStatus HandleWindowEvent(TeskWindowProcPtr theProc, EventRef theEvent) {

@@ -396,7 +396,8 @@ TEST_F(MacWindowProcTest, ApplicationEventsAndMessageCommands) {
   EXPECT_TRUE(gMessages.empty());
 }
 
-TEST_F(MacWindowProcTest, WhileAnotherApplicationIsInFrontOnlyDeactivationAndTheWindowsStatePass) {
+TEST_F(MacWindowProcTest,
+       WhileAnotherApplicationIsInFrontOnlyDeactivationTheWindowsStateAndACloseRequestPass) {
   const int32_t aSize = 800 | (600 << 16);
   CarbonEventSource::PostApplicationEvent(kEventAppDeactivated);
   CarbonEventSource::PostMouse(mWindow, kEventMouseDown, 5, 5, 1, 1, 0);
@@ -407,6 +408,8 @@ TEST_F(MacWindowProcTest, WhileAnotherApplicationIsInFrontOnlyDeactivationAndThe
   CarbonEventSource::PostWindowEvent(mWindow, kEventWindowHidden);
   CarbonEventSource::PostWindowEvent(mWindow, kEventWindowExpanded);
   CarbonEventSource::PostWindowEvent(mWindow, kEventWindowShown);
+  // Closed from a task bar, or before the window has the keyboard back from an alert.
+  CarbonEventSource::PostWindowEvent(mWindow, kEventWindowClose);
   CarbonEventSource::PostApplicationEvent(kEventAppActivated);
   CarbonEventSource::PostMouse(mWindow, kEventMouseUp, 5, 5, 1, 1, 0);
   EXPECT_EQ(Pump(), (std::vector<Msg>{{nullptr, WM_ACTIVATEAPP, 0, 0},
@@ -414,6 +417,7 @@ TEST_F(MacWindowProcTest, WhileAnotherApplicationIsInFrontOnlyDeactivationAndThe
                                       {mWindow, WM_SHOWWINDOW, 0, 0},
                                       {mWindow, WM_SIZE, SIZE_RESTORED, aSize},
                                       {mWindow, WM_SHOWWINDOW, 1, 0},
+                                      {mWindow, WM_CLOSE, 0, 0},
                                       {nullptr, WM_ACTIVATEAPP, 1, 0},
                                       {mWindow, WM_LBUTTONUP, 0, MakeMouseLParam(5, 5)}}));
 }
