@@ -36,6 +36,7 @@ struct Api {
   KeySym (*mStringToKeysym)(const char*) = nullptr;
   KeyCode (*mKeysymToKeycode)(Display*, KeySym) = nullptr;
   int (*mFree)(void*) = nullptr;
+  Status (*mGetWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
   XErrorHandler (*mSetErrorHandler)(XErrorHandler) = nullptr;
 
   Api() {
@@ -56,12 +57,14 @@ struct Api {
     mStringToKeysym = reinterpret_cast<decltype(mStringToKeysym)>(dlsym(mLib, "XStringToKeysym"));
     mKeysymToKeycode = reinterpret_cast<decltype(mKeysymToKeycode)>(dlsym(mLib, "XKeysymToKeycode"));
     mFree = reinterpret_cast<decltype(mFree)>(dlsym(mLib, "XFree"));
+    mGetWindowAttributes =
+        reinterpret_cast<decltype(mGetWindowAttributes)>(dlsym(mLib, "XGetWindowAttributes"));
     mSetErrorHandler = reinterpret_cast<decltype(mSetErrorHandler)>(dlsym(mLib, "XSetErrorHandler"));
   }
   bool HasWindows() const {
     return Ok() && mQueryTree != nullptr && mGetWindowProperty != nullptr &&
            mGetTransientForHint != nullptr && mStringToKeysym != nullptr && mKeysymToKeycode != nullptr &&
-           mFree != nullptr && mSetErrorHandler != nullptr;
+           mFree != nullptr && mSetErrorHandler != nullptr && mGetWindowAttributes != nullptr;
   }
   bool Ok() const { return mOpenDisplay != nullptr && mGetImage != nullptr && mSendEvent != nullptr; }
 };
@@ -219,6 +222,15 @@ unsigned long FindWindowNamed(const std::string& theName) {
   OwnDisplay aDisplay;
   if (aDisplay.Get() == nullptr) return 0;
   return FindNamed(aDisplay.Get(), X().mDefaultRootWindow(aDisplay.Get()), theName);
+}
+
+bool IsShown(unsigned long theWindow) {
+  if (!X().HasWindows()) return false;
+  OwnDisplay aDisplay;
+  XWindowAttributes anAttributes{};
+  return aDisplay.Get() != nullptr &&
+         X().mGetWindowAttributes(aDisplay.Get(), theWindow, &anAttributes) != 0 &&
+         anAttributes.map_state == IsViewable;
 }
 
 unsigned long TransientFor(unsigned long theWindow) {

@@ -27,6 +27,8 @@ bool RequestClose(unsigned long theWindow);
 // The window named theName anywhere on the screen now (a window manager's frame may hold it); 0
 // when there is none.
 unsigned long FindWindowNamed(const std::string& theName);
+// Whether theWindow is mapped and on the screen (under a window manager: managed and shown).
+bool IsShown(unsigned long theWindow);
 // The window that theWindow says it belongs to (its WM_TRANSIENT_FOR); 0 for none.
 unsigned long TransientFor(unsigned long theWindow);
 // Presses and releases theKey ("Return", "Escape") in theWindow, as the keyboard would there.

@@ -261,6 +261,8 @@ TEST(AlertUnderAWindowManager, TheBoxStaysInFrontOfTheGameAfterAClickOnItAndAnsw
     unsigned long aBox = 0;
     ASSERT_TRUE(TeskTest::WaitFor([&] { return (aBox = XScreen::FindWindowNamed(aTitle)) != 0; }))
         << "no box came: " << TeskTest::ReadFile(anErrors);
+    // Once the window manager has taken the box on and shown it.
+    ASSERT_TRUE(TeskTest::WaitFor([&] { return XScreen::IsShown(aBox); })) << "the box was not shown";
     const unsigned long aWindow = XScreen::FindWindowNamed(kGameTitle);
     ASSERT_NE(aWindow, 0u);
     // Beside the box, in the window's corner (the bar beside the frame, full screen).
