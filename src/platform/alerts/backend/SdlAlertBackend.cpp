@@ -1,10 +1,57 @@
 #include "platform/alerts/backend/SdlAlertBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <mutex>
 #include <vector>
 
+namespace {
+
+typedef int (*IOErrorHandler)(void* theDisplay);
+
+// The process that shows boxes; each box is a process forked from it.
+pid_t sShowingProcess = 0;
+IOErrorHandler sPreviousIOError = nullptr;
+
+// Xlib meets a display that has gone (the player logged out, a remote display dropped) with
+// exit(), which runs the program's static destructors. In a box's own process, a fork of the
+// program, those wait for ever on what the program's other threads held at the fork (the cursor
+// thread's condition variable): that process leaves at once instead, and the program hears of a
+// box that could not be shown. The program itself meets it as it always has.
+int LeaveOnLostDisplay(void* theDisplay) {
+  if (getpid() != sShowingProcess) _exit(1);
+  return sPreviousIOError != nullptr ? sPreviousIOError(theDisplay) : 0;
+}
+
+// Once, before the first box: the X library is SDL's own (it loads it by this name), so its
+// handler is the one the box's process inherits.
+void HandleLostDisplayInBoxes() {
+  static std::once_flag sOnce;
+  std::call_once(sOnce, [] {
+    void* aLibrary = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (aLibrary == nullptr) return;  // no X: SDL shows its boxes some other way, or none
+    typedef IOErrorHandler (*SetIOErrorHandler)(IOErrorHandler);
+    auto aSet = reinterpret_cast<SetIOErrorHandler>(dlsym(aLibrary, "XSetIOErrorHandler"));
+    if (aSet == nullptr) return;
+    sShowingProcess = getpid();
+    sPreviousIOError = aSet(LeaveOnLostDisplay);
+  });
+}
+
+bool IsMainThread() { return gettid() == getpid(); }
+
+}  // namespace
+
 DialogItemIndex SdlAlertBackend::Show(const AlertRequest& theRequest) {
+  // SDL's box is a process forked from this one. A fork takes every lock as it stands, and the
+  // box's process needs the X library's: were another thread opening or using an X connection at
+  // that moment, the box would wait for ever on a lock nobody is left to release. So boxes come
+  // from the main thread alone, and no other thread of the program uses X (the loading and
+  // cursor threads never do); an alert from another thread is shown by the fallback.
+  if (!IsMainThread()) return mFallback->Show(theRequest);
+  HandleLostDisplayInBoxes();
   const DialogItemIndex anEscapeItem =
       theRequest.mCancelItem != 0 ? theRequest.mCancelItem : theRequest.mDefaultItem;
   std::vector<SDL_MessageBoxButtonData> aButtons;

@@ -1,5 +1,5 @@
-// Alerts as SDL message boxes. When no box can be shown (no display), the
-// fallback shows the alert instead.
+// Alerts as SDL message boxes. When no box can be shown (no display, or a thread other than the
+// main one asks), the fallback shows the alert instead.
 #pragma once
 
 #include "platform/alerts/AlertBackend.h"
