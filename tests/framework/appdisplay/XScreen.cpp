@@ -172,31 +172,46 @@ bool ShowsSoon(int x, int y, uint32_t theColor, int theTolerance, uint32_t* theL
   return isShown;
 }
 
+namespace {
+
+// theDrawable's picture through theDisplay, as ReadScreen and ReadWindow give it.
+bool ReadDrawable(Display* theDisplay, Drawable theDrawable, std::vector<uint32_t>* thePixels, int* theWidth,
+                  int* theHeight) {
+  Window aParent = 0;
+  int x = 0, y = 0;
+  unsigned int aWidth = 0, aHeight = 0, aBorder = 0, aDepth = 0;
+  if (X().mGetGeometry(theDisplay, theDrawable, &aParent, &x, &y, &aWidth, &aHeight, &aBorder, &aDepth) == 0)
+    return false;
+  XImage* anImage = X().mGetImage(theDisplay, theDrawable, 0, 0, aWidth, aHeight, AllPlanes, ZPixmap);
+  if (anImage == nullptr) return false;
+  thePixels->resize(static_cast<size_t>(aWidth) * aHeight);
+  for (unsigned int j = 0; j < aHeight; ++j)
+    for (unsigned int i = 0; i < aWidth; ++i)
+      (*thePixels)[static_cast<size_t>(j) * aWidth + i] =
+          static_cast<uint32_t>(XGetPixel(anImage, static_cast<int>(i), static_cast<int>(j))) & 0xFFFFFFu;
+  XDestroyImage(anImage);
+  *theWidth = static_cast<int>(aWidth);
+  *theHeight = static_cast<int>(aHeight);
+  return true;
+}
+
+}  // namespace
+
 bool ReadScreen(std::vector<uint32_t>* thePixels, int* theWidth, int* theHeight) {
   if (!X().Ok() || X().mGetGeometry == nullptr) return false;
   Display* aDisplay = X().mOpenDisplay(nullptr);
   if (aDisplay == nullptr) return false;
-  const Window aRoot = X().mDefaultRootWindow(aDisplay);
-  Window aParent = 0;
-  int x = 0, y = 0;
-  unsigned int aWidth = 0, aHeight = 0, aBorder = 0, aDepth = 0;
-  bool isRead = false;
-  if (X().mGetGeometry(aDisplay, aRoot, &aParent, &x, &y, &aWidth, &aHeight, &aBorder, &aDepth) != 0) {
-    XImage* anImage = X().mGetImage(aDisplay, aRoot, 0, 0, aWidth, aHeight, AllPlanes, ZPixmap);
-    if (anImage != nullptr) {
-      thePixels->resize(static_cast<size_t>(aWidth) * aHeight);
-      for (unsigned int j = 0; j < aHeight; ++j)
-        for (unsigned int i = 0; i < aWidth; ++i)
-          (*thePixels)[static_cast<size_t>(j) * aWidth + i] =
-              static_cast<uint32_t>(XGetPixel(anImage, static_cast<int>(i), static_cast<int>(j))) & 0xFFFFFFu;
-      XDestroyImage(anImage);
-      *theWidth = static_cast<int>(aWidth);
-      *theHeight = static_cast<int>(aHeight);
-      isRead = true;
-    }
-  }
+  const bool isRead =
+      ReadDrawable(aDisplay, X().mDefaultRootWindow(aDisplay), thePixels, theWidth, theHeight);
   X().mCloseDisplay(aDisplay);
   return isRead;
+}
+
+bool ReadWindow(unsigned long theWindow, std::vector<uint32_t>* thePixels, int* theWidth, int* theHeight) {
+  if (!X().HasWindows() || X().mGetGeometry == nullptr) return false;
+  // A window that is not shown, or goes meanwhile, has no picture: no error of the program's.
+  OwnDisplay aDisplay;
+  return aDisplay.Get() != nullptr && ReadDrawable(aDisplay.Get(), theWindow, thePixels, theWidth, theHeight);
 }
 
 // Asks the window to close, as a window manager does when its close box is clicked.

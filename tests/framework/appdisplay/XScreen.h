@@ -20,6 +20,9 @@ uint32_t ReadScreenPixel(int x, int y);
 bool ShowsSoon(int x, int y, uint32_t theColor, int theTolerance, uint32_t* theLast = nullptr);
 // The whole screen as 0xRRGGBB words, top row first; false when it cannot be read.
 bool ReadScreen(std::vector<uint32_t>* thePixels, int* theWidth, int* theHeight);
+// theWindow's picture as 0xRRGGBB words, top row first, as it is on the screen; false when it
+// cannot be read (it is not shown).
+bool ReadWindow(unsigned long theWindow, std::vector<uint32_t>* thePixels, int* theWidth, int* theHeight);
 // The X window behind an SDL window; 0 when there is none.
 unsigned long XWindowOf(SDL_Window* theWindow);
 // Asks the X window to close, as a window manager does when its close box is clicked.

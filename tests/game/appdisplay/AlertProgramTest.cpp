@@ -1,10 +1,11 @@
 // The game's alerts as message boxes on the X server, read as another client reads them. While the
 // game has a window, each box belongs to it (its WM_TRANSIENT_FOR names the window): a window
 // manager then keeps the box above the window and hands it the focus when the player clicks the
-// window. Return and Escape answer it. Before the window is made, and once it has gone, a box
-// belongs to nothing. Under a window manager (openbox), the game itself: the box it shows at the
-// title stays in front of its window after a click on the window, in a window and full screen,
-// and a click on OK or Return closes it and the game goes on.
+// window. Return, Escape and the window manager's close button answer it. Before the window is
+// made, and once it has gone, a box belongs to nothing. Under a window manager (openbox), the game
+// itself: the box it shows at the title stays in front of its window after a click on the window,
+// in a window and full screen, and a click on OK or Return closes it and the game goes on. When
+// the display goes away under a box, the box's process and the game end with it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,22 +13,26 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ProgramRig.h"
 #include "core/MacUtils.h"
+#include "framework/appdisplay/ChildProgram.h"
 #include "framework/appdisplay/VirtualScreen.h"
 #include "framework/appdisplay/XScreen.h"
 #include "game/shell/GameApp.h"
 #include "platform/alerts/StandardAlert.h"
-#include "platform/alerts/backend/ConsoleAlertBackend.h"
+#include "platform/alerts/backend/ScriptedAlertBackend.h"
 #include "platform/alerts/backend/SdlAlertBackend.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/TestTemp.h"
@@ -43,13 +48,21 @@ const std::string kGame = std::string(TESK_TEST_BINARY_DIR) + "/../game";
 const std::string kGeneratedSet = TESK_DEFAULT_RESOURCES_DIR;
 const char* const kGameTitle = "The Vesper's Codex: Gloam Hollow";
 
+// The player in front of the boxes, a process of the test's own (AlertPlayer below): its status
+// file, the title of the box it waits for and how it answers it (a key, or kClose).
+constexpr const char* k_playerVariable = "TESK_TEST_ALERT_PLAYER";
+constexpr const char* k_titleVariable = "TESK_TEST_ALERT_TITLE";
+constexpr const char* k_answerVariable = "TESK_TEST_ALERT_ANSWER";
+// The window manager's close button on the box.
+constexpr const char* kClose = "close";
+
 // What became of an alert's box: the X window it was, the window it belonged to, and the button
 // the program was told.
 struct Box {
   unsigned long mWindow = 0;
   unsigned long mOwner = 0;
   int mAnswer = 0;
-  bool mLeftUp = false;  // the key did not answer it: it was closed from outside
+  bool mLeftUp = false;  // the answer did not close it: it was closed from outside
   bool mClosed = false;
 };
 
@@ -67,38 +80,60 @@ class AlertProgram : public ProgramTest::ProgramRig {
     ProgramRig::TearDown();
   }
 
-  // theShow's alert, titled theTitle, answered by theKey pressed in its box once the box is up.
-  static Box ShowAndAnswer(const std::string& theTitle, const char* theKey,
+  // theShow's alert, titled theTitle, answered by theAnswer in its box once the box is up. The box
+  // is a process forked from this one, which then needs the X library's locks: the player looks at
+  // the screen from a process of its own, so that no thread here holds one at the fork.
+  static Box ShowAndAnswer(const std::string& theTitle, const char* theAnswer,
                            const std::function<int()>& theShow) {
+    const std::string aStatus = TeskTest::MakeTempDir("alert-player") + "/status";
+    ChildProgram::Run aPlayer;
+    aPlayer.Start("AlertPlayer.*",
+                  {{k_playerVariable, aStatus}, {k_titleVariable, theTitle}, {k_answerVariable, theAnswer}});
     Box aBox;
-    std::atomic<bool> isAnswered{false};
-    std::thread aPlayer([&] {
-      TeskTest::WaitFor(
-          [&] { return isAnswered || (aBox.mWindow = XScreen::FindWindowNamed(theTitle)) != 0; });
-      if (aBox.mWindow == 0) return;
-      aBox.mOwner = XScreen::TransientFor(aBox.mWindow);
-      XScreen::SendKey(aBox.mWindow, theKey);
-      // A box the key left up is closed, so that the run goes on to say so.
-      aBox.mLeftUp = !TeskTest::WaitFor([&] { return isAnswered.load(); });
-      if (aBox.mLeftUp) XScreen::RequestClose(aBox.mWindow);
-    });
     aBox.mAnswer = theShow();
-    isAnswered = true;
-    aPlayer.join();
+    ChildProgram::Note(aStatus, "answered");
+    EXPECT_TRUE(aPlayer.Ended()) << "the player's process failed (its output is above)";
+    const std::string aShown = ChildProgram::FindLine(aStatus, "box ", 0);
+    if (!aShown.empty()) std::sscanf(aShown.c_str(), "box %lu of %lu", &aBox.mWindow, &aBox.mOwner);
+    aBox.mLeftUp = !ChildProgram::FindLine(aStatus, "left up", 0).empty();
     aBox.mClosed = XScreen::FindWindowNamed(theTitle) == 0;
     return aBox;
   }
 
-  ConsoleAlertBackend mConsole;
-  SdlAlertBackend mBoxes{&mConsole};
+  // What shows an alert where no box can be.
+  ScriptedAlertBackend mFallback;
+  SdlAlertBackend mBoxes{&mFallback};
 };
+
+// Not a test of its own: the player of ShowAndAnswer, in a process of its own. It finds the box,
+// says whose it is, answers it, and closes a box its answer left up so that the program goes on to
+// say so.
+TEST(AlertPlayer, AnswersTheBox) {
+  const char* aStatus = std::getenv(k_playerVariable);
+  if (aStatus == nullptr) GTEST_SKIP() << "started by the alert program tests";
+  const std::string aTitle = std::getenv(k_titleVariable), anAnswer = std::getenv(k_answerVariable);
+  auto isAnswered = [&] { return !ChildProgram::FindLine(aStatus, "answered", 0).empty(); };
+  unsigned long aBox = 0;
+  TeskTest::WaitFor([&] { return isAnswered() || (aBox = XScreen::FindWindowNamed(aTitle)) != 0; });
+  if (aBox == 0) return;
+  ChildProgram::Note(aStatus,
+                     "box " + std::to_string(aBox) + " of " + std::to_string(XScreen::TransientFor(aBox)));
+  if (anAnswer == kClose) {
+    EXPECT_TRUE(XScreen::RequestClose(aBox));
+  } else {
+    EXPECT_TRUE(XScreen::SendKey(aBox, anAnswer.c_str()));
+  }
+  if (TeskTest::WaitFor([&] { return isAnswered() || XScreen::FindWindowNamed(aTitle) == 0; })) return;
+  ChildProgram::Note(aStatus, "left up");
+  XScreen::RequestClose(aBox);
+}
 
 TEST_F(AlertProgram, WhileTheGameHasAWindowItsAlertsBelongToItAndAnswerTheKeyboard) {
   struct Case {
     const char* mTitle;
     uint32_t mButtons;
-    const char* mKey;
-    int mAnswer;
+    const char* mAnswer;  // a key, or kClose
+    int mButton;
   };
   const Case kCases[] = {
       {"Not saved", MB_OK, "Return", 1},
@@ -106,6 +141,8 @@ TEST_F(AlertProgram, WhileTheGameHasAWindowItsAlertsBelongToItAndAnswerTheKeyboa
       {"Players kept aside", MB_OK, "Escape", 1},
       {"Leave the game?", MB_YESNO, "Return", 6},      // Yes
       {"Leave the game now?", MB_YESNO, "Escape", 7},  // No
+      // Closed by the window manager: the cancel button, not the default one.
+      {"Quit to the title?", MB_YESNO, kClose, 7},  // No
   };
   // Before the game's window is made.
   const Box aBefore = ShowAndAnswer("Before the window", "Return",
@@ -113,20 +150,31 @@ TEST_F(AlertProgram, WhileTheGameHasAWindowItsAlertsBelongToItAndAnswerTheKeyboa
   EXPECT_NE(aBefore.mWindow, 0u) << "no box was shown";
   EXPECT_EQ(aBefore.mOwner, 0u);
   EXPECT_EQ(aBefore.mAnswer, 1);
+  // From another thread (the loading thread's font errors, say) an alert is never a box, whose
+  // fork could take the X library's lock with that thread's connection: the fallback shows it.
+  const Box aFromAThread = ShowAndAnswer("From another thread", "Return", [] {
+    int anAnswer = 0;
+    std::thread([&] { anAnswer = MessageBox(nullptr, "text", "From another thread", MB_OK); }).join();
+    return anAnswer;
+  });
+  EXPECT_EQ(aFromAThread.mWindow, 0u) << "a box was shown from a thread other than the main one";
+  EXPECT_EQ(aFromAThread.mAnswer, 1);
+  ASSERT_EQ(mFallback.Shown().size(), 1u);
+  EXPECT_EQ(mFallback.Shown()[0].mMessage, "From another thread");
 
   Tesk::GameApp* anApp = StartGame();
   const unsigned long aGameWindow = XScreen::XWindowOf(CarbonSDLWindow(anApp->mWindow));
   ASSERT_NE(aGameWindow, 0u);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mTitle);
-    const Box aBox = ShowAndAnswer(c.mTitle, c.mKey, [&] {
+    const Box aBox = ShowAndAnswer(c.mTitle, c.mAnswer, [&] {
       return anApp->MsgBox(L"What the player is told.", Tesk::Utf8ToTeskString(c.mTitle),
                            static_cast<int>(c.mButtons));
     });
     ASSERT_NE(aBox.mWindow, 0u) << "no box was shown";
     EXPECT_EQ(aBox.mOwner, aGameWindow);
-    EXPECT_FALSE(aBox.mLeftUp) << c.mKey << " did not answer the box";
-    EXPECT_EQ(aBox.mAnswer, c.mAnswer);
+    EXPECT_FALSE(aBox.mLeftUp) << c.mAnswer << " did not answer the box";
+    EXPECT_EQ(aBox.mAnswer, c.mButton);
     EXPECT_TRUE(aBox.mClosed);
   }
   // The game goes on after its alerts.
@@ -139,6 +187,7 @@ TEST_F(AlertProgram, WhileTheGameHasAWindowItsAlertsBelongToItAndAnswerTheKeyboa
   EXPECT_NE(anAfter.mWindow, 0u) << "no box was shown";
   EXPECT_EQ(anAfter.mOwner, 0u);
   EXPECT_EQ(anAfter.mAnswer, 1);
+  EXPECT_EQ(mFallback.Shown().size(), 1u) << "an alert of the main thread was not shown as a box";
 }
 
 // A program the test starts in a process group of its own, with the test's environment less the
@@ -175,10 +224,11 @@ class Program {
     }
     // Here too, so that the group is there before anything here can end it.
     if (mProcess > 0) setpgid(mProcess, mProcess);
+    mGroup = mProcess;
   }
   ~Program() {
+    if (mGroup > 0) kill(-mGroup, SIGKILL);
     if (mProcess <= 0) return;
-    kill(-mProcess, SIGKILL);
     kill(mProcess, SIGKILL);
     waitpid(mProcess, nullptr, 0);
   }
@@ -196,26 +246,105 @@ class Program {
     *outStatus = WIFEXITED(aStatus) ? WEXITSTATUS(aStatus) : -1;
     return true;
   }
+  // Whether every process of its group has gone (a box it showed among them), once they have.
+  bool GroupGone() const {
+    return TeskTest::WaitFor([&] { return kill(-mGroup, 0) != 0 && errno == ESRCH; });
+  }
 
  private:
   pid_t mProcess = 0;
+  pid_t mGroup = 0;
 };
 
 int Shell(const std::string& theCommand) { return std::system((theCommand + " >/dev/null 2>&1").c_str()); }
 
-using ProgramTest::CommandOutput;
+// What a game on an X server of the test's own lacks here, besides Xvfb: theTools, libX11, the
+// game or its assets; empty when nothing.
+std::string MissingForAScreenOfItsOwn(std::initializer_list<const char*> theTools) {
+  if (std::getenv("DISPLAY") == nullptr) return "no display";
+  if (!XScreen::Available()) return "no libX11";
+  if (Shell("command -v Xvfb") != 0) return "no Xvfb";
+  for (const char* aTool : theTools) {
+    if (Shell(std::string("command -v ") + aTool) != 0) return std::string("no ") + aTool;
+  }
+  if (!fs::exists(kGame)) return "the game is not built";
+  if (!fs::exists(kGeneratedSet + "/properties/resources.xml")) return "no generated asset set";
+  return std::string();
+}
+
+// The game a player starts on the display in DISPLAY, with a damaged players' file, so that at the
+// title it says so in a box titled kKeptAside; in a window, or full screen (its default). Its data
+// folder is under theDir, its standard output and error in theDir/stderr.txt. Alerts are as a
+// player at the screen gets them, however the tests themselves are run.
+const char* const kKeptAside = "Players kept aside";
+
+std::string DataFolderIn(const std::string& theDir) { return theDir + "/data/Orvo Soft Games/GloamHollow/"; }
+
+std::unique_ptr<Program> StartPlayersGame(const std::string& theDir, bool isWindowed) {
+  const std::string aFolder = DataFolderIn(theDir);
+  fs::create_directories(aFolder);
+  EXPECT_TRUE(TeskTest::WriteFile(aFolder + "profile.prof", ""));
+  EXPECT_TRUE(TeskTest::WriteFile(aFolder + "level.sav0", "a first player's save"));
+  if (isWindowed) {
+    EXPECT_TRUE(TeskTest::WriteFile(
+        aFolder + "Preferences.txt",
+        "# Tesk preferences 2\nSOFTWARE\\VespersCodexGloamHollow\tScreenMode\t00000000\n# end\n"));
+  }
+  const std::string aSuppressions = theDir + "/lsan.supp";
+  TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
+  return std::make_unique<Program>(
+      std::vector<std::string>{kGame}, theDir + "/stderr.txt",
+      std::vector<std::string>{"CI", "TESK_ALERTS", "SDL_VIDEODRIVER", "TESK_RUN_SECONDS"},
+      std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + theDir + "/data",
+                               "TESK_RESOURCES_DIR=" + kGeneratedSet,
+                               "LSAN_OPTIONS=suppressions=" + aSuppressions});
+}
+
+// The box titled theTitle once it is on the screen (under a window manager: taken on and shown);
+// 0 when none came.
+unsigned long ShownBox(const std::string& theTitle) {
+  unsigned long aBox = 0;
+  TeskTest::WaitFor(
+      [&] { return (aBox = XScreen::FindWindowNamed(theTitle)) != 0 && XScreen::IsShown(aBox); });
+  return aBox;
+}
+
+// The middle of the button that theBox draws, in the box's own pixels, once it is drawn: the box
+// has SDL's colours, and a button's outline is its border colour, which nothing else of the box
+// takes. Where the button stands depends on the X server's fonts.
+bool FindButton(unsigned long theBox, int* outX, int* outY) {
+  constexpr uint32_t kButtonBorder = 0x8C8781;
+  return TeskTest::WaitFor([&] {
+    std::vector<uint32_t> aPixels;
+    int aWidth = 0, aHeight = 0;
+    if (!XScreen::ReadWindow(theBox, &aPixels, &aWidth, &aHeight)) return false;
+    int aLeft = aWidth, aTop = aHeight, aRight = -1, aBottom = -1;
+    for (int y = 0; y < aHeight; ++y)
+      for (int x = 0; x < aWidth; ++x)
+        if (aPixels[static_cast<size_t>(y) * aWidth + x] == kButtonBorder) {
+          aLeft = std::min(aLeft, x), aRight = std::max(aRight, x);
+          aTop = std::min(aTop, y), aBottom = std::max(aBottom, y);
+        }
+    // An outline, not a stray pixel: a box not yet drawn has none.
+    if (aRight - aLeft < 8 || aBottom - aTop < 8) return false;
+    *outX = (aLeft + aRight) / 2;
+    *outY = (aTop + aBottom) / 2;
+    return true;
+  });
+}
+
+// The test's own display comes back however a test on a display of its own ends.
+struct KeptDisplay {
+  const std::string mName = std::getenv("DISPLAY");
+  ~KeptDisplay() { setenv("DISPLAY", mName.c_str(), 1); }
+};
 
 // The game a player starts, with a damaged players' file: at the title it says so in a box. The
 // player clicks the game's window beside the box, as somebody who was playing does, then answers
 // the box; it closes, and the game goes on until its window is closed.
 TEST(AlertUnderAWindowManager, TheBoxStaysInFrontOfTheGameAfterAClickOnItAndAnswers) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-  if (!XScreen::Available()) GTEST_SKIP() << "no libX11";
-  for (const char* aTool : {"Xvfb", "openbox", "xdotool"}) {
-    if (Shell(std::string("command -v ") + aTool) != 0) GTEST_SKIP() << "no " << aTool;
-  }
-  if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built";
-  if (!fs::exists(kGeneratedSet + "/properties/resources.xml")) GTEST_SKIP() << "no generated asset set";
+  const std::string aMissing = MissingForAScreenOfItsOwn({"openbox", "xdotool"});
+  if (!aMissing.empty()) GTEST_SKIP() << aMissing;
   struct Case {
     const char* mScreen;
     int mWidth, mHeight;
@@ -226,11 +355,7 @@ TEST(AlertUnderAWindowManager, TheBoxStaysInFrontOfTheGameAfterAClickOnItAndAnsw
       {"in a window on 1024 x 768", 1024, 768, true, true},
       {"full screen on 1366 x 768", 1366, 768, false, false},
   };
-  // The test's own display comes back however a case ends.
-  struct KeptDisplay {
-    const std::string mName = std::getenv("DISPLAY");
-    ~KeptDisplay() { setenv("DISPLAY", mName.c_str(), 1); }
-  } aKept;
+  KeptDisplay aKept;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mScreen);
     XScreen::VirtualScreen aScreen;
@@ -241,28 +366,10 @@ TEST(AlertUnderAWindowManager, TheBoxStaysInFrontOfTheGameAfterAClickOnItAndAnsw
     const std::string aReady = aDir + "/openbox-ready";
     Program aManager({"openbox", "--startup", "touch '" + aReady + "'"}, "/dev/null");
     ASSERT_TRUE(TeskTest::WaitFor([&] { return fs::exists(aReady); })) << "openbox did not start";
-    const std::string aFolder = aDir + "/data/Orvo Soft Games/GloamHollow/";
-    fs::create_directories(aFolder);
-    ASSERT_TRUE(TeskTest::WriteFile(aFolder + "profile.prof", ""));
-    ASSERT_TRUE(TeskTest::WriteFile(aFolder + "level.sav0", "a first player's save"));
-    if (c.mWindowed) {
-      ASSERT_TRUE(TeskTest::WriteFile(
-          aFolder + "Preferences.txt",
-          "# Tesk preferences 2\nSOFTWARE\\VespersCodexGloamHollow\tScreenMode\t00000000\n# end\n"));
-    }
-    const std::string aSuppressions = aDir + "/lsan.supp";
-    TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
-    // Alerts as a player at the screen gets them, however the tests themselves are run.
+    const std::unique_ptr<Program> aGame = StartPlayersGame(aDir, c.mWindowed);
     const std::string anErrors = aDir + "/stderr.txt";
-    Program aGame({kGame}, anErrors, {"CI", "TESK_ALERTS", "SDL_VIDEODRIVER", "TESK_RUN_SECONDS"},
-                  {"SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + aDir + "/data",
-                   "TESK_RESOURCES_DIR=" + kGeneratedSet, "LSAN_OPTIONS=suppressions=" + aSuppressions});
-    const std::string aTitle = "Players kept aside";
-    unsigned long aBox = 0;
-    ASSERT_TRUE(TeskTest::WaitFor([&] { return (aBox = XScreen::FindWindowNamed(aTitle)) != 0; }))
-        << "no box came: " << TeskTest::ReadFile(anErrors);
-    // Once the window manager has taken the box on and shown it.
-    ASSERT_TRUE(TeskTest::WaitFor([&] { return XScreen::IsShown(aBox); })) << "the box was not shown";
+    const unsigned long aBox = ShownBox(kKeptAside);
+    ASSERT_NE(aBox, 0u) << "no box came: " << TeskTest::ReadFile(anErrors);
     const unsigned long aWindow = XScreen::FindWindowNamed(kGameTitle);
     ASSERT_NE(aWindow, 0u);
     // Beside the box, in the window's corner (the bar beside the frame, full screen).
@@ -270,30 +377,53 @@ TEST(AlertUnderAWindowManager, TheBoxStaysInFrontOfTheGameAfterAClickOnItAndAnsw
         Shell("xdotool mousemove --window " + std::to_string(aWindow) + " 20 20 sleep 0.3 click 1 sleep 0.5"),
         0);
     if (c.mClickOk) {
-      // OK, the box's only button, is in the middle of its foot; placed relative to the box, since the
+      // OK, the box's only button, where the box draws it; placed relative to the box, since the
       // window manager's frame moves what xdotool says of its place.
-      const std::string aGeometry =
-          CommandOutput("xdotool getwindowgeometry --shell " + std::to_string(aBox));
-      const size_t aWidthAt = aGeometry.find("WIDTH="), aHeightAt = aGeometry.find("HEIGHT=");
-      ASSERT_TRUE(aWidthAt != std::string::npos && aHeightAt != std::string::npos) << aGeometry;
-      const int w = std::atoi(aGeometry.c_str() + aWidthAt + 6),
-                h = std::atoi(aGeometry.c_str() + aHeightAt + 7);
-      EXPECT_EQ(Shell("xdotool mousemove --window " + std::to_string(aBox) + " " + std::to_string(w / 2) +
-                      " " + std::to_string(h - 40) + " sleep 0.3 click 1"),
+      int x = 0, y = 0;
+      ASSERT_TRUE(FindButton(aBox, &x, &y)) << "the box shows no button";
+      EXPECT_EQ(Shell("xdotool mousemove --window " + std::to_string(aBox) + " " + std::to_string(x) + " " +
+                      std::to_string(y) + " sleep 0.3 click 1"),
                 0);
     } else {
       // The keyboard, wherever the window manager has put its focus.
       EXPECT_EQ(Shell("xdotool key Return"), 0);
     }
     // A box left up keeps the game waiting on it: it is killed with its Program.
-    ASSERT_TRUE(TeskTest::WaitFor([&] { return XScreen::FindWindowNamed(aTitle) == 0; }))
+    ASSERT_TRUE(TeskTest::WaitFor([&] { return XScreen::FindWindowNamed(kKeptAside) == 0; }))
         << (c.mClickOk ? "a click on OK" : "Return") << " left the box up";
     // The game goes on, and ends when its window is closed.
     EXPECT_TRUE(XScreen::RequestClose(aWindow));
     int aStatus = -1;
-    EXPECT_TRUE(aGame.Ended(&aStatus)) << "the game did not end when its window was closed";
+    EXPECT_TRUE(aGame->Ended(&aStatus)) << "the game did not end when its window was closed";
     EXPECT_EQ(aStatus, 0) << TeskTest::ReadFile(anErrors);
   }
+}
+
+// The player logs out, or a remote display drops, while the game's box is up: the box's process
+// and the game end with the display, the game as it does without a box (status 1), and the files
+// it wrote before stay as they are.
+TEST(AlertWithoutItsDisplay, TheBoxAndTheGameEndWhenTheDisplayGoes) {
+  const std::string aMissing = MissingForAScreenOfItsOwn({});
+  if (!aMissing.empty()) GTEST_SKIP() << aMissing;
+  KeptDisplay aKept;
+  auto aScreen = std::make_unique<XScreen::VirtualScreen>();
+  std::string anError;
+  ASSERT_TRUE(aScreen->Start(1024, 768, &anError)) << anError;
+  setenv("DISPLAY", aScreen->Name().c_str(), 1);
+  const std::string aDir = TeskTest::MakeTempDir("alert-display-goes");
+  const std::unique_ptr<Program> aGame = StartPlayersGame(aDir, true);
+  const std::string anErrors = aDir + "/stderr.txt";
+  ASSERT_NE(ShownBox(kKeptAside), 0u) << "no box came: " << TeskTest::ReadFile(anErrors);
+  const std::map<std::string, std::string> aWritten = ProgramTest::FilesIn(DataFolderIn(aDir));
+  ASSERT_EQ(aWritten.count("profile.prof.corrupt1"), 1u) << "the damaged file was not kept aside";
+
+  aScreen.reset();
+  int aStatus = -1;
+  // A game left waiting on its box is killed with its Program, the box with it.
+  ASSERT_TRUE(aGame->Ended(&aStatus)) << "the game outlived its display: " << TeskTest::ReadFile(anErrors);
+  EXPECT_EQ(aStatus, 1) << TeskTest::ReadFile(anErrors);
+  EXPECT_TRUE(aGame->GroupGone()) << "the box's process outlived its display";
+  EXPECT_EQ(ProgramTest::FilesIn(DataFolderIn(aDir)), aWritten);
 }
 
 }  // namespace
