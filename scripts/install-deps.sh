@@ -8,7 +8,8 @@ PACKAGES=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-linuxlibertine fonts-goudybookletter
   libcairo2-dev fonts-noto-color-emoji libpixman-1-dev
-  xvfb xauth xdotool openbox
+  # The X server's standard fonts, as a desktop has them: message boxes are laid out with them.
+  xvfb xauth xdotool openbox xfonts-base
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
 )
