@@ -1,6 +1,9 @@
 #include "platform/carbon/CarbonEventSource.h"
 
 #include "platform/carbon/CarbonWindows.h"
+#include "platform/coreservices/MacRoman.h"
+#include "platform/coreservices/Utf16.h"
+#include "platform/coreservices/Utf8.h"
 
 namespace {
 
@@ -49,15 +52,51 @@ void CarbonEventSource::PostWheel(WindowRef theWindow, int theX, int theY, SInt3
   Post(anEvent);
 }
 
-void CarbonEventSource::PostRawKey(UInt32 theKind, UInt32 theKeyCode, unsigned char theCharCode,
-                                   UInt32 theModifiers) {
+namespace {
+
+// A raw key event; a press carries the characters of theText from *thePos on, as many whole ones
+// as an event holds, and *thePos moves past them.
+void PostKey(UInt32 theKind, UInt32 theKeyCode, unsigned char theCharCode, UInt32 theModifiers,
+             const std::string& theText, size_t* thePos) {
   EventRef anEvent = nullptr;
   if (CreateEvent(nullptr, kEventClassKeyboard, theKind, 0, 0, &anEvent) != noErr) return;
   char aChar = static_cast<char>(theCharCode);
   SetEventParameter(anEvent, kEventParamKeyCode, typeUInt32, sizeof(theKeyCode), &theKeyCode);
   SetEventParameter(anEvent, kEventParamKeyMacCharCodes, typeChar, 1, &aChar);
   SetEventParameter(anEvent, kEventParamKeyModifiers, typeUInt32, sizeof(theModifiers), &theModifiers);
+  if (thePos != nullptr && *thePos < theText.size()) {
+    UniChar aUnits[CarbonEventSource::kMaxTextUnits];
+    size_t aCount = 0;
+    while (*thePos < theText.size()) {
+      size_t aNext = *thePos;
+      uint16_t aChar16[2];
+      const size_t aLength = PutUtf16(NextUtf8Char(theText, &aNext), aChar16);
+      if (aCount + aLength > CarbonEventSource::kMaxTextUnits) break;
+      for (size_t i = 0; i < aLength; ++i) aUnits[aCount++] = aChar16[i];
+      *thePos = aNext;
+    }
+    SetEventParameter(anEvent, kEventParamKeyUnicodes, typeUnicodeText, aCount * sizeof(UniChar), aUnits);
+  }
   Post(anEvent);
+}
+
+}  // namespace
+
+void CarbonEventSource::PostRawKey(UInt32 theKind, UInt32 theKeyCode, unsigned char theCharCode,
+                                   UInt32 theModifiers, const std::string& theText) {
+  size_t aPos = 0;
+  PostKey(theKind, theKeyCode, theCharCode, theModifiers, theText, theKind == kEventRawKeyDown ? &aPos : nullptr);
+  if (theKind == kEventRawKeyDown && aPos < theText.size()) PostText(theText.substr(aPos), theModifiers);
+}
+
+void CarbonEventSource::PostText(const std::string& theText, UInt32 theModifiers) {
+  size_t aPos = 0;
+  while (aPos < theText.size()) {
+    size_t aFirst = aPos;
+    const unsigned char aCharCode = UnicodeToMacRoman(NextUtf8Char(theText, &aFirst));
+    PostKey(kEventRawKeyDown, kNoMacKey, aCharCode, theModifiers, theText, &aPos);
+    PostKey(kEventRawKeyUp, kNoMacKey, 0, theModifiers, theText, nullptr);
+  }
 }
 
 void CarbonEventSource::PostModifiersChanged(UInt32 theModifiers) {

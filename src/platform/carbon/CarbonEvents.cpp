@@ -17,7 +17,8 @@
 namespace {
 
 constexpr int k_MaxParams = 10;
-constexpr ByteCount k_MaxParamSize = 24;
+// A key press's text (kEventParamKeyUnicodes) is the largest: up to 32 UTF-16 units.
+constexpr ByteCount k_MaxParamSize = 64;
 
 struct EventParam {
   OSType mName;

@@ -11,6 +11,7 @@ typedef uint32_t UInt32;
 typedef int32_t SInt32;
 typedef uint16_t UInt16;
 typedef int16_t SInt16;
+typedef uint16_t UniChar;  // a UTF-16 unit
 typedef size_t ByteCount;
 typedef double EventTime;
 typedef double EventTimeout;

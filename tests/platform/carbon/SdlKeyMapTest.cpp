@@ -85,9 +85,31 @@ TEST(SdlKeyMap, ModifiersBecomeCarbonBits) {
   EXPECT_EQ(SdlModToMacModifiers(KMOD_LCTRL | KMOD_LSHIFT), 0x1200u);
   EXPECT_TRUE(IsSdlModifierKey(SDL_SCANCODE_CAPSLOCK));
   EXPECT_FALSE(IsSdlModifierKey(SDL_SCANCODE_A));
-  EXPECT_TRUE(SdlKeyMakesText(SDLK_a, KMOD_LSHIFT));
-  EXPECT_FALSE(SdlKeyMakesText(SDLK_a, KMOD_LCTRL));
-  EXPECT_FALSE(SdlKeyMakesText(SDLK_RETURN, 0));
+}
+
+TEST(SdlKeyMap, APressTypesItsTextUnlessItIsAShortcut) {
+  struct Case {
+    const char* what;
+    SDL_Keycode key;
+    Uint16 mod;
+    uint32_t text;
+    bool typed;
+  };
+  const Case kCases[] = {
+      {"Shift", SDLK_a, KMOD_LSHIFT, 'A', true},
+      {"a dead key's letter", SDLK_e, 0, 0xE9, true},
+      {"a key of another layout", 0xFC, 0, 0xFC, true},
+      {"AltGr's @ on a German Q", SDLK_q, KMOD_RALT, '@', true},
+      {"AltGr and Shift", SDLK_l, KMOD_RALT | KMOD_LSHIFT, 0x141, true},
+      {"Alt's own letter", SDLK_v, KMOD_LALT, 'v', false},
+      {"Alt and Shift's own letter", SDLK_v, KMOD_RALT | KMOD_LSHIFT, 'V', false},
+      {"Control", SDLK_a, KMOD_LCTRL, 'a', false},
+      {"the Windows key", SDLK_a, KMOD_LGUI, 'a', false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SdlKeyTypesText(c.key, c.mod, c.text), c.typed);
+  }
 }
 
 TEST(MacRoman, RoundTripsTheHighHalf) {

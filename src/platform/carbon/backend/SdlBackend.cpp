@@ -21,6 +21,14 @@ uint32_t FirstCodePoint(const char* theText) {
   return aText.empty() ? 0 : NextUtf8Char(aText, &aPos);
 }
 
+// The text a key press typed: SDL queues it right behind the press, from the same key event of
+// the window system (dead keys and compose sequences included). Takes it into *outText.
+bool TakeTextOfPress(SDL_Event* outText) {
+  return SDL_PeepEvents(outText, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+         outText->type == SDL_TEXTINPUT &&
+         SDL_PeepEvents(outText, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() {
@@ -93,8 +101,13 @@ void SdlBackend::Translate(const SDL_Event& theEvent) {
     case SDL_KEYUP:
       TranslateKey(theEvent.key);
       break;
+    case SDL_TEXTINPUT:
+      // Text without a press of a key SDL knows: an input method's, or a key the window system
+      // maps for a moment (as a virtual keyboard types a character the layout lacks).
+      CarbonEventSource::PostText(theEvent.text.text, SdlModToMacModifiers(SDL_GetModState()));
+      break;
     default:
-      break;  // text that no key press claimed, and everything else
+      break;
   }
 }
 
@@ -170,26 +183,21 @@ void SdlBackend::TranslateKey(const SDL_KeyboardEvent& theEvent) {
     return;
   }
   mLastMod = aKey.mod;
-  if (theEvent.repeat != 0) {
-    // Held keys are not repeated (the framework listens for raw presses only); their text is dropped too.
-    if (theEvent.type == SDL_KEYDOWN && SdlKeyMakesText(aKey.sym, aKey.mod)) {
-      SDL_Event aText;
-      SDL_PeepEvents(&aText, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    }
-    return;
-  }
+  SDL_Event aText;
+  const bool hasText = theEvent.type == SDL_KEYDOWN && TakeTextOfPress(&aText);
+  // Held keys are not repeated (the framework listens for raw presses only); their text goes too.
+  if (theEvent.repeat != 0) return;
   unsigned char aChar = SdlKeyToMacCharCode(aKey.sym, aKey.scancode, aKey.mod);
-  if (theEvent.type == SDL_KEYDOWN && SdlKeyMakesText(aKey.sym, aKey.mod)) {
-    // The text event that follows the press knows the layout and Shift.
-    SDL_Event aText;
-    if (SDL_PeepEvents(&aText, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
-      unsigned char aMacChar = UnicodeToMacRoman(FirstCodePoint(aText.text.text));
-      if (aMacChar != 0) aChar = aMacChar;
-    }
+  std::string aTyped;
+  if (hasText && SdlKeyTypesText(aKey.sym, aKey.mod, FirstCodePoint(aText.text.text))) {
+    // The text knows the layout, Shift and AltGr; the Mac code keeps what the Mac set has of it.
+    aTyped = aText.text.text;
+    const unsigned char aMacChar = UnicodeToMacRoman(FirstCodePoint(aText.text.text));
+    if (aMacChar != 0) aChar = aMacChar;
   }
   CarbonEventSource::PostRawKey(theEvent.type == SDL_KEYDOWN ? kEventRawKeyDown : kEventRawKeyUp,
-                                SdlScancodeToMacKeyCode(aKey.scancode), aChar,
-                                SdlModToMacModifiers(aKey.mod));
+                                SdlScancodeToMacKeyCode(aKey.scancode), aChar, SdlModToMacModifiers(aKey.mod),
+                                aTyped);
 }
 
 bool SdlBackend::CreateNativeWindow(WindowRef theWindow) {

@@ -227,7 +227,11 @@ unsigned char SdlKeyToMacCharCode(SDL_Keycode theKey, SDL_Scancode theScancode, 
   return aChar;
 }
 
-bool SdlKeyMakesText(SDL_Keycode theKey, Uint16 theMod) {
-  if (theMod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return false;
-  return theKey >= 32 && theKey < 127;
+bool SdlKeyTypesText(SDL_Keycode theKey, Uint16 theMod, uint32_t theChar) {
+  if (theMod & (KMOD_CTRL | KMOD_GUI)) return false;
+  if (!(theMod & KMOD_ALT)) return true;
+  // Alt leaves a key's character as it is (a letter in either case); AltGr types another one.
+  const bool isOwnChar = theKey > 0 && theKey < 127 && theChar < 127 &&
+                         std::tolower(static_cast<int>(theChar)) == std::tolower(static_cast<int>(theKey));
+  return !isOwnChar;
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "platform/carbon/CarbonTypes.h"
 
 // The Mac virtual key code of a key; 0xFF for keys a Mac keyboard lacks.
@@ -22,5 +24,8 @@ UInt32 SdlModToMacModifiers(Uint16 theMod);
 // the plain letter. 0 when the key makes no character.
 unsigned char SdlKeyToMacCharCode(SDL_Keycode theKey, SDL_Scancode theScancode, Uint16 theMod);
 
-// True when a press of the key under these modifiers brings a text event with its character.
-bool SdlKeyMakesText(SDL_Keycode theKey, Uint16 theMod);
+// Whether the text theChar (its first character) that a press of the key brought under these
+// modifiers is typed: not under Control or the Windows key, whose presses are shortcuts; under
+// Alt only when it is not the key's own character (AltGr's are: @ on a German Q). A shortcut
+// takes the key's character code instead.
+bool SdlKeyTypesText(SDL_Keycode theKey, Uint16 theMod, uint32_t theChar);

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/carbon/AppleEvents.h"
+#include "platform/carbon/CarbonEventSource.h"
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbon/OpaqueWindowPtr.h"
 #include "platform/carbon/backend/SdlBackend.h"
@@ -80,6 +82,16 @@ class SdlBackendTest : public ::testing::Test {
         GetEventParameter(theEvent.mEvent, theName, typeWildCard, nullptr, sizeof(aValue), nullptr, &aValue),
         noErr);
     return aValue;
+  }
+
+  // The text a key event carries, as UTF-16 units; empty when it carries none.
+  static std::u16string Text(const Received& theEvent) {
+    char16_t aUnits[CarbonEventSource::kMaxTextUnits];
+    ByteCount aSize = 0;
+    if (GetEventParameter(theEvent.mEvent, kEventParamKeyUnicodes, typeUnicodeText, nullptr, sizeof(aUnits),
+                          &aSize, aUnits) != noErr)
+      return std::u16string();
+    return std::u16string(aUnits, aSize / sizeof(char16_t));
   }
 
   WindowRef mWindow = nullptr;
@@ -188,12 +200,62 @@ TEST_F(SdlBackendTest, KeysCarryTheirTextAndModifiersReportTheirState) {
   EXPECT_EQ(aGot[1].mKind, kEventRawKeyDown);
   EXPECT_EQ(Param<UInt32>(aGot[1], kEventParamKeyCode), 12u);
   EXPECT_EQ(Param<unsigned char>(aGot[1], kEventParamKeyMacCharCodes), 'Q');
+  EXPECT_EQ(Text(aGot[1]), u"Q");
   EXPECT_EQ(aGot[2].mKind, kEventRawKeyUp);
   EXPECT_EQ(aGot[3].mKind, kEventRawKeyModifiersChanged);
   EXPECT_EQ(Param<UInt32>(aGot[3], kEventParamKeyModifiers), 0u);
   EXPECT_EQ(Param<unsigned char>(aGot[4], kEventParamKeyMacCharCodes), 0x8E);
+  EXPECT_EQ(Text(aGot[4]), u"\u00E9");
   EXPECT_EQ(Param<UInt32>(aGot[5], kEventParamKeyCode), 36u);
   EXPECT_EQ(Param<unsigned char>(aGot[5], kEventParamKeyMacCharCodes), 13);
+  EXPECT_EQ(Text(aGot[5]), u"");
+}
+
+// What a press types, whatever the layout: its text as it is, beyond the Mac character set too;
+// a shortcut's press its key's character code alone, its text gone with it; and text that came
+// without a press of a known key, as a press and release of no key.
+TEST_F(SdlBackendTest, APressTypesTheTextOfItsLayout) {
+  struct Case {
+    const char* what;
+    SDL_Scancode scancode;  // SDL_SCANCODE_UNKNOWN: the text alone
+    SDL_Keycode key;
+    Uint16 mod;
+    const char* text;
+    unsigned char macChar;
+    std::u16string typed;
+  };
+  const Case kCases[] = {
+      {"a German \u00FC key", SDL_SCANCODE_LEFTBRACKET, 0xFC, 0, "\xC3\xBC", 0x9F, u"\u00FC"},
+      {"AltGr's @ on a German Q", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, "@", '@', u"@"},
+      {"a Polish \u0141, which the Mac set lacks", SDL_SCANCODE_L, SDLK_l, KMOD_RALT | KMOD_LSHIFT,
+       "\xC5\x81", 'L', u"\u0141"},
+      {"Alt and V, the paste", SDL_SCANCODE_V, SDLK_v, KMOD_LALT, "v", 'v', u""},
+      {"Alt, Shift and V", SDL_SCANCODE_V, SDLK_v, KMOD_LALT | KMOD_LSHIFT, "V", 'V', u""},
+      {"text of no known key", SDL_SCANCODE_UNKNOWN, 0, 0, "\xC5\x91\xE6\x95\xB0\xF0\x9F\x98\x80",
+       0, u"\u0151\u6570\U0001F600"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.scancode == SDL_SCANCODE_UNKNOWN) {
+      SDL_Event t = {};
+      t.type = SDL_TEXTINPUT;
+      std::strncpy(t.text.text, c.text, sizeof(t.text.text) - 1);
+      SDL_PushEvent(&t);
+    } else {
+      PushKey(SDL_KEYDOWN, c.scancode, c.key, c.mod, c.text);
+    }
+    const std::vector<Received> aGot = Take();
+    ASSERT_EQ(aGot.size(), c.scancode == SDL_SCANCODE_UNKNOWN ? 2u : 1u);
+    EXPECT_EQ(aGot[0].mKind, kEventRawKeyDown);
+    EXPECT_EQ(Text(aGot[0]), c.typed);
+    if (c.scancode == SDL_SCANCODE_UNKNOWN) {
+      EXPECT_EQ(Param<UInt32>(aGot[0], kEventParamKeyCode), CarbonEventSource::kNoMacKey);
+      EXPECT_EQ(aGot[1].mKind, kEventRawKeyUp);
+      EXPECT_EQ(Param<UInt32>(aGot[1], kEventParamKeyCode), CarbonEventSource::kNoMacKey);
+    } else {
+      EXPECT_EQ(Param<unsigned char>(aGot[0], kEventParamKeyMacCharCodes), c.macChar);
+    }
+  }
 }
 
 TEST_F(SdlBackendTest, RepeatsAreDroppedWithTheirText) {
