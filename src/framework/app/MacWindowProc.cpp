@@ -1,8 +1,13 @@
 #include "app/MacWindowProc.h"
 
+#include <algorithm>
+
 #include "app/TeskAppBase.h"
 #include "platform/carbon/CarbonCursor.h"
+#include "platform/carbon/CarbonEventSource.h"
 #include "platform/carbon/CarbonWindows.h"
+#include "platform/coreservices/MacRoman.h"
+#include "platform/coreservices/Utf16.h"
 
 const uint32_t TranslatedCodes[128] = {
     65,  83,  68,  70,  72,  71,  90,  88,   // 0-7: A S D F H G Z X
@@ -243,10 +248,21 @@ OSStatus HandleKeyboardEvent(TeskWindowProcPtr theProc, EventRef theEvent) {
   GetEventParameter(theEvent, kEventParamKeyMacCharCodes, typeChar, nullptr, sizeof(aChar), nullptr, &aChar);
   GetEventParameter(theEvent, kEventParamKeyCode, typeUInt32, nullptr, sizeof(aCode), nullptr, &aCode);
   switch (GetEventKind(theEvent)) {
-    case kEventRawKeyDown:
+    case kEventRawKeyDown: {
       theProc(nullptr, WM_KEYDOWN, TranslateMacKeyCode(aCode), 0);
-      theProc(nullptr, WM_CHAR, static_cast<unsigned char>(aChar), 0);
+      // The characters the press typed, as they are; a press with no text has its Mac code's.
+      UniChar aText[CarbonEventSource::kMaxTextUnits];
+      ByteCount aSize = 0;
+      if (GetEventParameter(theEvent, kEventParamKeyUnicodes, typeUnicodeText, nullptr, sizeof(aText), &aSize,
+                            aText) == noErr &&
+          aSize >= sizeof(UniChar)) {
+        const size_t aCount = std::min<size_t>(aSize, sizeof(aText)) / sizeof(UniChar);
+        for (size_t aPos = 0; aPos < aCount;) theProc(nullptr, WM_CHAR, NextUtf16Char(aText, aCount, &aPos), 0);
+      } else {
+        theProc(nullptr, WM_CHAR, MacRomanToUnicode(static_cast<unsigned char>(aChar)), 0);
+      }
       break;
+    }
     case kEventRawKeyUp:
       theProc(nullptr, WM_KEYUP, TranslateMacKeyCode(aCode), 0);
       break;

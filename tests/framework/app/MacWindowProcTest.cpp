@@ -299,12 +299,57 @@ TEST_F(MacWindowProcTest, EveryMacKeyCodeGivesItsKeyThenItsCharacter) {
     CarbonEventSource::PostRawKey(kEventRawKeyDown, aMac, aChar, 0);
     CarbonEventSource::PostRawKey(kEventRawKeyUp, aMac, aChar, 0);
     uint32_t aKey = ExpectedKey(aMac);
+    // The Mac character code is in the Mac's own set: 0xE9 is \u00C8.
+    const uint32_t aTyped = aMac < 128 ? aChar : 0xC8;
     EXPECT_EQ(Pump(), (std::vector<Msg>{{nullptr, WM_KEYDOWN, aKey, 0},
-                                        {nullptr, WM_CHAR, aChar, 0},
+                                        {nullptr, WM_CHAR, aTyped, 0},
                                         {nullptr, WM_KEYUP, aKey, 0}}));
   }
   EXPECT_EQ(TranslateMacKeyCode(24), 61u);  // '=' is its character code, not 187
   EXPECT_EQ(TranslateMacKeyCode(1000), 0u);
+}
+
+// A press's text gives a character message for each character it holds, as it is; text beyond
+// what one event holds, and text of no key, come as presses of no key (key 0).
+TEST_F(MacWindowProcTest, APressTypesEveryCharacterOfItsText) {
+  const std::string aLong(40, 'a');
+  struct Case {
+    const char* what;
+    std::string text;
+    bool isKeyless;
+    std::vector<Msg> expected;
+  };
+  std::vector<Msg> aLongTyped = {{nullptr, WM_KEYDOWN, 65, 0}};
+  for (int i = 0; i < 40; ++i) {
+    if (i == static_cast<int>(CarbonEventSource::kMaxTextUnits)) aLongTyped.push_back({nullptr, WM_KEYDOWN, 0, 0});
+    aLongTyped.push_back({nullptr, WM_CHAR, 'a', 0});
+  }
+  aLongTyped.push_back({nullptr, WM_KEYUP, 0, 0});
+  const Case kCases[] = {
+      {"\u00FC", "\xC3\xBC", false, {{nullptr, WM_KEYDOWN, 65, 0}, {nullptr, WM_CHAR, 0xFC, 0}}},
+      {"past U+FFFF",
+       "\xF0\x9F\x98\x80",
+       false,
+       {{nullptr, WM_KEYDOWN, 65, 0}, {nullptr, WM_CHAR, 0x1F600, 0}}},
+      {"a compose sequence's two characters",
+       "\xC2\xB4x",
+       false,
+       {{nullptr, WM_KEYDOWN, 65, 0}, {nullptr, WM_CHAR, 0xB4, 0}, {nullptr, WM_CHAR, 'x', 0}}},
+      {"text of no key",
+       "\xE6\x95\xB0",
+       true,
+       {{nullptr, WM_KEYDOWN, 0, 0}, {nullptr, WM_CHAR, 0x6570, 0}, {nullptr, WM_KEYUP, 0, 0}}},
+      {"more than an event holds", aLong, false, aLongTyped},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.isKeyless) {
+      CarbonEventSource::PostText(c.text, 0);
+    } else {
+      CarbonEventSource::PostRawKey(kEventRawKeyDown, 0, 'a', 0, c.text);
+    }
+    EXPECT_EQ(Pump(), c.expected);
+  }
 }
 
 TEST_F(MacWindowProcTest, ModifierChangesBecomeKeyDownsAndUps) {
