@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/DemoCharField.h"
 #include "app/DemoCommands.h"
 #include "core/Buffer.h"
 #include "core/Registry.h"
@@ -71,7 +72,8 @@ std::string WithCommandBefore(const std::string& theBytes, int theUpdate, int th
                aNumber == Tesk::DEMO_MOUSE_WHEEL) {
       aBits = 8;
     } else if (aNumber == Tesk::DEMO_KEY_CHAR) {
-      aBits = aStream.ReadNumBits(1, false) != 0 ? 16 : 8;
+      uint32_t aChar = 0;
+      Tesk::ReadDemoChar(aStream, &aChar);
     } else if (aNumber == Tesk::DEMO_VIDEO_DATA) {
       aBits = 16;
     } else if (aNumber == Tesk::DEMO_SYNC) {

@@ -24,7 +24,7 @@ enum : int {
   DEMO_SIZE = 2,              // minimised: a whole byte
   DEMO_KEY_DOWN = 3,          // key: 8 bits
   DEMO_KEY_UP = 4,            // key: 8 bits
-  DEMO_KEY_CHAR = 5,          // wide: 1 bit; the character in 8 or 16 bits
+  DEMO_KEY_CHAR = 5,          // wide: 1 bit; the character in 8 bits, or UTF-16 (app/DemoCharField.h)
   DEMO_CLOSE = 6,             //
   DEMO_MOUSE_ENTER = 7,       //
   DEMO_MOUSE_EXIT = 8,        //

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "app/CarbonWindowBridge.h"
+#include "app/DemoCharField.h"
 #include "app/DemoCommands.h"
 #include "app/SEHCatcher.h"
 #include "app/TeskAppBaseShared.h"
@@ -600,8 +601,7 @@ void RecordDemoMessage(TeskAppBase* theApp, const tagMSG& theMessage) {
   switch (theMessage.message) {
     case WM_CHAR:
       RecordDemoCommand(theApp, false, DEMO_KEY_CHAR);
-      aBuffer.WriteNumBits(0, 1);
-      aBuffer.WriteNumBits(static_cast<int>(aWParam), 8);
+      WriteDemoChar(aBuffer, aWParam);
       return;
     case WM_MOUSEWHEEL:
       RecordDemoCommand(theApp, false, DEMO_MOUSE_WHEEL);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DemoCharField.h"
 #include "app/DemoCommands.h"
 #include "app/DemoTimeLeft.h"
 #include "app/TeskAppBase.h"
@@ -224,9 +225,13 @@ std::string CheckDemoStream(const Buffer& theStream, int32_t theDemoLength) {
         case DEMO_MOUSE_WHEEL:
           aField(8);
           break;
-        case DEMO_KEY_CHAR:
-          aField(aField(1) != 0 ? 16 : 8);
+        case DEMO_KEY_CHAR: {
+          uint32_t aChar = 0;
+          const DemoCharRead aCharRead = ReadDemoChar(theStream, &aChar);
+          isWhole = aCharRead != DemoCharRead::kCutShort;
+          isKnown = aCharRead != DemoCharRead::kUnknown;
           break;
+        }
         case DEMO_CLOSE:
         case DEMO_MOUSE_ENTER:
         case DEMO_MOUSE_EXIT:
@@ -379,11 +384,9 @@ void TeskAppBase::ProcessDemo() {
           break;
         }
         case DEMO_KEY_CHAR: {
-          if (!(isKnown = aHas(1))) break;
-          const int aBits = aBuffer.ReadNumBits(1, false) != 0 ? 16 : 8;
-          if (!(isKnown = aHas(aBits))) break;
-          const wchar_t aChar = static_cast<wchar_t>(aBuffer.ReadNumBits(aBits, false));
-          if (aWidgets != nullptr) aWidgets->KeyChar(aChar);
+          uint32_t aChar = 0;
+          if (!(isKnown = ReadDemoChar(aBuffer, &aChar) == DemoCharRead::kRead)) break;
+          if (aWidgets != nullptr) aWidgets->KeyChar(static_cast<wchar_t>(aChar));
           break;
         }
         case DEMO_CLOSE:

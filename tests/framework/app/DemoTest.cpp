@@ -398,6 +398,32 @@ TEST_F(DemoFileTest, AMappedPointerReplaysWhereTheWidgetsSawIt) {
   EXPECT_EQ(WidgetCalls(aPlayer.mCalls), aLive);
 }
 
+// Characters as typed, Latin-1 and ASCII in the narrow field as every recorder wrote them, the rest
+// wide, a character past U+FFFF as its UTF-16 pair: the replay types each as it was.
+TEST_F(DemoFileTest, TypedCharactersReplayAsTheyWereTyped) {
+  const uint32_t kTyped[] = {'J', 0xFC, 0xE9, 0x141, 0x6570, 0x1F600, 0xFFFF, 0x10FFFF};
+  DemoTestApp anApp;
+  PrepareRecording(anApp);
+  for (uint32_t c : kTyped) DemoRecorder(&anApp).Send(WM_CHAR, c, 0);
+  const Calls aLive = WidgetCalls(anApp.mCalls);
+  ASSERT_EQ(aLive.size(), std::size(kTyped));
+
+  // The narrow form for the first three, as before.
+  Buffer& aStream = anApp.mDemoBuffer;
+  aStream.SeekFront();
+  for (int i = 0; i < 3; ++i) {
+    aStream.ReadNumBits(10, false);
+    EXPECT_EQ(aStream.ReadNumBits(1, false), 0);
+    EXPECT_EQ(static_cast<uint32_t>(aStream.ReadNumBits(8, false)), kTyped[i]);
+  }
+  DemoTestApp aPlayer;
+  aPlayer.mPlayingDemoBuffer = true;
+  aPlayer.mDemoBuffer = anApp.mDemoBuffer;
+  aPlayer.mDemoBuffer.SeekFront();
+  aPlayer.ProcessDemo();
+  EXPECT_EQ(WidgetCalls(aPlayer.mCalls), aLive);
+}
+
 TEST_F(DemoFileTest, EveryCommandReplays) {
   struct Case {
     const char* name;
@@ -1264,6 +1290,10 @@ TEST_F(DemoFileTest, DamagedCommandStreamsAreRefusedNamingTheFile) {
          Long(b, 1, DEMO_KEY_CHAR);
          b.WriteNumBits(1, 1);
          b.WriteNumBits(0x263A, 16);
+         Long(b, 0, DEMO_KEY_CHAR);
+         b.WriteNumBits(1, 1);
+         b.WriteNumBits(0xD83D, 16);
+         b.WriteNumBits(0xDE00, 16);
          Long(b, 1, DEMO_MOUSE_ENTER);
          Long(b, 1, DEMO_MOUSE_EXIT);
          Long(b, 1, DEMO_LOADING_COMPLETE);
@@ -1301,6 +1331,29 @@ TEST_F(DemoFileTest, DamagedCommandStreamsAreRefusedNamingTheFile) {
          b.WriteNumBits(1, 4);
        },
        "it is cut short inside command 1 (due at update 5)"},
+      {"cut inside a character's pair", 5,
+       [&](Buffer& b) {
+         Long(b, 5, DEMO_KEY_CHAR);
+         b.WriteNumBits(1, 1);
+         b.WriteNumBits(0xD83D, 16);
+         b.WriteNumBits(0xDE, 8);
+       },
+       "it is cut short inside command 1 (due at update 5)"},
+      {"the second half of a pair alone", 5,
+       [&](Buffer& b) {
+         Long(b, 5, DEMO_KEY_CHAR);
+         b.WriteNumBits(1, 1);
+         b.WriteNumBits(0xDE00, 16);
+       },
+       "command 1 (due at update 5), long number 5, holds what the program never writes"},
+      {"a pair's first half with no second", 5,
+       [&](Buffer& b) {
+         Long(b, 5, DEMO_KEY_CHAR);
+         b.WriteNumBits(1, 1);
+         b.WriteNumBits(0xD83D, 16);
+         b.WriteNumBits(0x0041, 16);
+       },
+       "command 1 (due at update 5), long number 5, holds what the program never writes"},
       {"a sync longer than the rest", 5,
        [&](Buffer& b) {
          Long(b, 5, DEMO_SYNC);
