@@ -185,12 +185,13 @@ void EditWidget::ProcessKey(KeyCode theKey, wchar_t theChar) {
     if (HasSelection()) {
       int aStart = std::min(mCursorPos, mHilitePos);
       int anEnd = std::max(mCursorPos, mHilitePos);
-      std::string aBytes = TeskStringToString(GetDisplayString().substr(aStart, anEnd - aStart));
+      // The clipboard holds the system's text, UTF-8, as other programs paste it.
+      std::string aBytes = TeskStringToUtf8(GetDisplayString().substr(aStart, anEnd - aStart));
       if (gWidgetApp != nullptr) gWidgetApp->CopyToClipboard(aBytes);
     }
     dropSelection = false;
   } else if (commandDown && theChar == L'v') {
-    TeskString aClip = gWidgetApp != nullptr ? StringToTeskString(gWidgetApp->GetClipboard()) : TeskString();
+    TeskString aClip = gWidgetApp != nullptr ? Utf8ToTeskString(gWidgetApp->GetClipboard()) : TeskString();
     if (!aClip.empty()) {
       TeskString anInsert;
       for (wchar_t c : aClip) {

@@ -16,6 +16,7 @@ class WidgetApp {
   virtual void SetCursor(int theCursorNum) = 0;
   virtual bool Is3DAccelerated() = 0;
   virtual void PlaySample(int theSoundId) = 0;
+  // The system clipboard's plain text: UTF-8, the system's own 8-bit text.
   virtual void CopyToClipboard(const std::string& theText) = 0;
   virtual std::string GetClipboard() = 0;
   virtual bool UpdateAppStep(bool* updated) = 0;

@@ -147,6 +147,15 @@ TEST_F(EditTest, ClipboardCopyAndPaste) {
   });
   mApp.mClipboard = "";
   Run({{"cmd", L"v", 0, L"one", 3, -1}});
+  // The clipboard's text is the system's, UTF-8, both ways.
+  mApp.mClipboard = "J\xC3\xBCrgen";
+  Run({
+      {"set", L"", 0, L"", 0, 0},
+      {"cmd", L"v", 0, L"J\u00FCrgen", 6, -1},
+      {"set", L"\u00E9\u00F1", 0, L"\u00E9\u00F1", 2, 0},
+      {"cmd", L"c", 0, L"\u00E9\u00F1", 2, 0},
+  });
+  EXPECT_EQ(mApp.mClipboard, "\xC3\xA9\xC3\xB1");
 }
 
 TEST_F(EditTest, LimitsCutPastedAndTypedText) {
