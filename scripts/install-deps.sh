@@ -10,6 +10,8 @@ PACKAGES=(
   libcairo2-dev fonts-noto-color-emoji libpixman-1-dev
   # The X server's standard fonts, as a desktop has them: message boxes are laid out with them.
   xvfb xauth xdotool openbox xfonts-base
+  # Players abroad: their keyboard layouts, and another program's clipboard to paste from.
+  x11-xkb-utils xclip
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
 )

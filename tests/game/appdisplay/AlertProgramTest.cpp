@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "Program.h"
 #include "ProgramRig.h"
 #include "core/MacUtils.h"
 #include "framework/appdisplay/ChildProgram.h"
@@ -43,6 +44,8 @@ extern "C" const char* __lsan_default_suppressions();
 namespace {
 
 namespace fs = std::filesystem;
+
+using ProgramTest::Program;
 
 const std::string kGame = std::string(TESK_TEST_BINARY_DIR) + "/../game";
 const std::string kGeneratedSet = TESK_DEFAULT_RESOURCES_DIR;
@@ -190,72 +193,6 @@ TEST_F(AlertProgram, WhileTheGameHasAWindowItsAlertsBelongToItAndAnswerTheKeyboa
   EXPECT_EQ(mFallback.Shown().size(), 1u) << "an alert of the main thread was not shown as a box";
 }
 
-// A program the test starts in a process group of its own, with the test's environment less the
-// variables theDropped names and with theAdded ("NAME=value"), its output going to theOutput; it
-// is killed with the object if it is still running, with the processes it started (the game's
-// message box is a process of its own).
-class Program {
- public:
-  Program(const std::vector<std::string>& theArgs, const std::string& theOutput,
-          const std::vector<std::string>& theDropped = {}, const std::vector<std::string>& theAdded = {}) {
-    std::vector<std::string> anEnvironment;
-    for (char** aVar = environ; *aVar != nullptr; ++aVar) {
-      const std::string aPair = *aVar;
-      const std::string aName = aPair.substr(0, aPair.find('='));
-      bool isDropped = std::find(theDropped.begin(), theDropped.end(), aName) != theDropped.end();
-      for (const std::string& anAdded : theAdded) isDropped = isDropped || anAdded.rfind(aName + "=", 0) == 0;
-      if (!isDropped) anEnvironment.push_back(aPair);
-    }
-    anEnvironment.insert(anEnvironment.end(), theAdded.begin(), theAdded.end());
-    // Made before the fork: the child only opens its output and starts the program.
-    std::vector<char*> anArgv, anEnvp;
-    for (const std::string& anArg : theArgs) anArgv.push_back(const_cast<char*>(anArg.c_str()));
-    for (const std::string& aVar : anEnvironment) anEnvp.push_back(const_cast<char*>(aVar.c_str()));
-    anArgv.push_back(nullptr);
-    anEnvp.push_back(nullptr);
-    mProcess = fork();
-    if (mProcess == 0) {
-      setpgid(0, 0);
-      const int anOutput = open(theOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(anOutput, 1);
-      dup2(anOutput, 2);
-      execvpe(anArgv[0], anArgv.data(), anEnvp.data());
-      _exit(127);
-    }
-    // Here too, so that the group is there before anything here can end it.
-    if (mProcess > 0) setpgid(mProcess, mProcess);
-    mGroup = mProcess;
-  }
-  ~Program() {
-    if (mGroup > 0) kill(-mGroup, SIGKILL);
-    if (mProcess <= 0) return;
-    kill(mProcess, SIGKILL);
-    waitpid(mProcess, nullptr, 0);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  // Whether it has ended by itself, once it has (at most TeskTest::kWaitSeconds), with *outStatus
-  // its exit status (-1 for a signal).
-  bool Ended(int* outStatus) {
-    int aStatus = 0;
-    const bool hasEnded =
-        mProcess > 0 && TeskTest::WaitFor([&] { return waitpid(mProcess, &aStatus, WNOHANG) == mProcess; });
-    if (!hasEnded) return false;
-    mProcess = 0;
-    *outStatus = WIFEXITED(aStatus) ? WEXITSTATUS(aStatus) : -1;
-    return true;
-  }
-  // Whether every process of its group has gone (a box it showed among them), once they have.
-  bool GroupGone() const {
-    return TeskTest::WaitFor([&] { return kill(-mGroup, 0) != 0 && errno == ESRCH; });
-  }
-
- private:
-  pid_t mProcess = 0;
-  pid_t mGroup = 0;
-};
-
 int Shell(const std::string& theCommand) { return std::system((theCommand + " >/dev/null 2>&1").c_str()); }
 
 // What a game on an X server of the test's own lacks here, besides Xvfb: theTools, libX11, the
@@ -333,12 +270,6 @@ bool FindButton(unsigned long theBox, int* outX, int* outY) {
   });
 }
 
-// The test's own display comes back however a test on a display of its own ends.
-struct KeptDisplay {
-  const std::string mName = std::getenv("DISPLAY");
-  ~KeptDisplay() { setenv("DISPLAY", mName.c_str(), 1); }
-};
-
 // The game a player starts, with a damaged players' file: at the title it says so in a box. The
 // player clicks the game's window beside the box, as somebody who was playing does, then answers
 // the box; it closes, and the game goes on until its window is closed.
@@ -355,7 +286,7 @@ TEST(AlertUnderAWindowManager, TheBoxStaysInFrontOfTheGameAfterAClickOnItAndAnsw
       {"in a window on 1024 x 768", 1024, 768, true, true},
       {"full screen on 1366 x 768", 1366, 768, false, false},
   };
-  KeptDisplay aKept;
+  ProgramTest::KeptDisplay aKept;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mScreen);
     XScreen::VirtualScreen aScreen;
@@ -405,7 +336,7 @@ TEST(AlertUnderAWindowManager, TheBoxStaysInFrontOfTheGameAfterAClickOnItAndAnsw
 TEST(AlertWithoutItsDisplay, TheBoxAndTheGameEndWhenTheDisplayGoes) {
   const std::string aMissing = MissingForAScreenOfItsOwn({});
   if (!aMissing.empty()) GTEST_SKIP() << aMissing;
-  KeptDisplay aKept;
+  ProgramTest::KeptDisplay aKept;
   auto aScreen = std::make_unique<XScreen::VirtualScreen>();
   std::string anError;
   ASSERT_TRUE(aScreen->Start(1024, 768, &anError)) << anError;

@@ -389,6 +389,12 @@ class ProgramRig : public ::testing::Test {
 
 using TeskTest::Between;
 
+// The test's own display comes back however a test on a display of its own ends.
+struct KeptDisplay {
+  const std::string mName = std::getenv("DISPLAY");
+  ~KeptDisplay() { setenv("DISPLAY", mName.c_str(), 1); }
+};
+
 // The generated set as links in the empty folder theDir, builddata/ a folder of links of its
 // own, so that one of its files can be taken away or replaced.
 inline void LinkSetInto(const std::string& theDir) {
