@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/coreservices/CoreServices.h"
+#include "platform/coreservices/Utf16.h"
 #include "platform/coreservices/backend/ScriptedClock.h"
 
 TEST(CoreServices, DurationsAreMicrosecondsWhileTheyFitThenMilliseconds) {
@@ -47,4 +51,36 @@ TEST(CoreServices, GestaltAnswersProcessorSpeedAndSystemVersion) {
   EXPECT_EQ(Gestalt(gestaltSystemVersion, &aResponse), 0);
   EXPECT_GT(aResponse, 0);
   EXPECT_EQ(Gestalt(MakeFourCharCode("zzzz"), &aResponse), gestaltUndefSelectorErr);
+}
+
+// Key text crosses the event layer as UTF-16: a character past U+FFFF is a pair, and a half of
+// one alone, or a value that is no character, reads and writes as U+FFFD.
+TEST(CoreServices, Utf16TakesPairsWholeAndHalvesAsReplacements) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> units;
+    std::vector<uint32_t> chars;
+  };
+  const Case kCases[] = {
+      {"one unit", {0x00FC, 0x0142}, {0xFC, 0x142}},
+      {"a pair", {0xD83D, 0xDE00, 'a'}, {0x1F600, 'a'}},
+      {"a first half before a letter", {0xD83D, 'a'}, {0xFFFD, 'a'}},
+      {"a first half at the end", {'a', 0xD83D}, {'a', 0xFFFD}},
+      {"a second half alone", {0xDE00, 'a'}, {0xFFFD, 'a'}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint32_t> aChars;
+    for (size_t aPos = 0; aPos < c.units.size();)
+      aChars.push_back(NextUtf16Char(c.units.data(), c.units.size(), &aPos));
+    EXPECT_EQ(aChars, c.chars);
+  }
+  uint16_t aUnits[2];
+  ASSERT_EQ(PutUtf16(0x10FFFF, aUnits), 2u);
+  EXPECT_EQ(aUnits[0], 0xDBFF);
+  EXPECT_EQ(aUnits[1], 0xDFFF);
+  for (uint32_t aNoChar : {0xD800u, 0xDFFFu, 0x110000u}) {
+    ASSERT_EQ(PutUtf16(aNoChar, aUnits), 1u);
+    EXPECT_EQ(aUnits[0], 0xFFFD);
+  }
 }

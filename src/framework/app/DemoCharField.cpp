@@ -4,13 +4,6 @@
 
 namespace Tesk {
 
-namespace {
-
-bool IsHighSurrogate(uint32_t theUnit) { return theUnit >= 0xD800 && theUnit <= 0xDBFF; }
-bool IsLowSurrogate(uint32_t theUnit) { return theUnit >= 0xDC00 && theUnit <= 0xDFFF; }
-
-}  // namespace
-
 void WriteDemoChar(Buffer& theStream, uint32_t theChar) {
   uint16_t aUnits[2];
   const size_t aCount = PutUtf16(theChar, aUnits);

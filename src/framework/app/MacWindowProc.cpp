@@ -257,7 +257,8 @@ OSStatus HandleKeyboardEvent(TeskWindowProcPtr theProc, EventRef theEvent) {
                             aText) == noErr &&
           aSize >= sizeof(UniChar)) {
         const size_t aCount = std::min<size_t>(aSize, sizeof(aText)) / sizeof(UniChar);
-        for (size_t aPos = 0; aPos < aCount;) theProc(nullptr, WM_CHAR, NextUtf16Char(aText, aCount, &aPos), 0);
+        for (size_t aPos = 0; aPos < aCount;)
+          theProc(nullptr, WM_CHAR, NextUtf16Char(aText, aCount, &aPos), 0);
       } else {
         theProc(nullptr, WM_CHAR, MacRomanToUnicode(static_cast<unsigned char>(aChar)), 0);
       }

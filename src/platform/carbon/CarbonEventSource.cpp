@@ -31,29 +31,6 @@ EventRef MakeMouseEvent(WindowRef theWindow, UInt32 theKind, int theX, int theY,
   return anEvent;
 }
 
-}  // namespace
-
-void CarbonEventSource::PostMouse(WindowRef theWindow, UInt32 theKind, int theX, int theY,
-                                  EventMouseButton theButton, UInt32 theClickCount, UInt32 theModifiers) {
-  EventRef anEvent = MakeMouseEvent(theWindow, theKind, theX, theY, theModifiers);
-  if (anEvent == nullptr) return;
-  SetEventParameter(anEvent, kEventParamMouseButton, typeMouseButton, sizeof(theButton), &theButton);
-  SetEventParameter(anEvent, kEventParamClickCount, typeUInt32, sizeof(theClickCount), &theClickCount);
-  Post(anEvent);
-}
-
-void CarbonEventSource::PostWheel(WindowRef theWindow, int theX, int theY, SInt32 theDelta,
-                                  UInt32 theModifiers) {
-  EventRef anEvent = MakeMouseEvent(theWindow, kEventMouseWheelMoved, theX, theY, theModifiers);
-  if (anEvent == nullptr) return;
-  EventMouseWheelAxis anAxis = kEventMouseWheelAxisY;
-  SetEventParameter(anEvent, kEventParamMouseWheelAxis, typeMouseWheelAxis, sizeof(anAxis), &anAxis);
-  SetEventParameter(anEvent, kEventParamMouseWheelDelta, typeSInt32, sizeof(theDelta), &theDelta);
-  Post(anEvent);
-}
-
-namespace {
-
 // A raw key event; a press carries the characters of theText from *thePos on, as many whole ones
 // as an event holds, and *thePos moves past them.
 void PostKey(UInt32 theKind, UInt32 theKeyCode, unsigned char theCharCode, UInt32 theModifiers,
@@ -82,10 +59,30 @@ void PostKey(UInt32 theKind, UInt32 theKeyCode, unsigned char theCharCode, UInt3
 
 }  // namespace
 
+void CarbonEventSource::PostMouse(WindowRef theWindow, UInt32 theKind, int theX, int theY,
+                                  EventMouseButton theButton, UInt32 theClickCount, UInt32 theModifiers) {
+  EventRef anEvent = MakeMouseEvent(theWindow, theKind, theX, theY, theModifiers);
+  if (anEvent == nullptr) return;
+  SetEventParameter(anEvent, kEventParamMouseButton, typeMouseButton, sizeof(theButton), &theButton);
+  SetEventParameter(anEvent, kEventParamClickCount, typeUInt32, sizeof(theClickCount), &theClickCount);
+  Post(anEvent);
+}
+
+void CarbonEventSource::PostWheel(WindowRef theWindow, int theX, int theY, SInt32 theDelta,
+                                  UInt32 theModifiers) {
+  EventRef anEvent = MakeMouseEvent(theWindow, kEventMouseWheelMoved, theX, theY, theModifiers);
+  if (anEvent == nullptr) return;
+  EventMouseWheelAxis anAxis = kEventMouseWheelAxisY;
+  SetEventParameter(anEvent, kEventParamMouseWheelAxis, typeMouseWheelAxis, sizeof(anAxis), &anAxis);
+  SetEventParameter(anEvent, kEventParamMouseWheelDelta, typeSInt32, sizeof(theDelta), &theDelta);
+  Post(anEvent);
+}
+
 void CarbonEventSource::PostRawKey(UInt32 theKind, UInt32 theKeyCode, unsigned char theCharCode,
                                    UInt32 theModifiers, const std::string& theText) {
   size_t aPos = 0;
-  PostKey(theKind, theKeyCode, theCharCode, theModifiers, theText, theKind == kEventRawKeyDown ? &aPos : nullptr);
+  PostKey(theKind, theKeyCode, theCharCode, theModifiers, theText,
+          theKind == kEventRawKeyDown ? &aPos : nullptr);
   if (theKind == kEventRawKeyDown && aPos < theText.size()) PostText(theText.substr(aPos), theModifiers);
 }
 

@@ -2,13 +2,6 @@
 
 #include "platform/coreservices/Utf8.h"
 
-namespace {
-
-bool IsHighSurrogate(uint32_t theUnit) { return theUnit >= 0xD800 && theUnit <= 0xDBFF; }
-bool IsLowSurrogate(uint32_t theUnit) { return theUnit >= 0xDC00 && theUnit <= 0xDFFF; }
-
-}  // namespace
-
 size_t PutUtf16(uint32_t theChar, uint16_t* theUnits) {
   if (theChar > 0x10FFFF || IsHighSurrogate(theChar) || IsLowSurrogate(theChar)) theChar = kReplacementChar;
   if (theChar < 0x10000) {

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+inline bool IsHighSurrogate(uint32_t theUnit) { return theUnit >= 0xD800 && theUnit <= 0xDBFF; }
+inline bool IsLowSurrogate(uint32_t theUnit) { return theUnit >= 0xDC00 && theUnit <= 0xDFFF; }
+
 // theChar as one or two units into theUnits, which has room for two; how many it took. A value
 // that is not a Unicode scalar value is written as U+FFFD.
 size_t PutUtf16(uint32_t theChar, uint16_t* theUnits);

@@ -321,7 +321,8 @@ TEST_F(MacWindowProcTest, APressTypesEveryCharacterOfItsText) {
   };
   std::vector<Msg> aLongTyped = {{nullptr, WM_KEYDOWN, 65, 0}};
   for (int i = 0; i < 40; ++i) {
-    if (i == static_cast<int>(CarbonEventSource::kMaxTextUnits)) aLongTyped.push_back({nullptr, WM_KEYDOWN, 0, 0});
+    if (i == static_cast<int>(CarbonEventSource::kMaxTextUnits))
+      aLongTyped.push_back({nullptr, WM_KEYDOWN, 0, 0});
     aLongTyped.push_back({nullptr, WM_CHAR, 'a', 0});
   }
   aLongTyped.push_back({nullptr, WM_KEYUP, 0, 0});

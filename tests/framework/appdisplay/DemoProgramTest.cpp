@@ -104,10 +104,10 @@ Outcome RunBox(const std::string& theCmdLine, End theEnd) {
       anOutcome.mShowsTheFirstClick =
           XScreen::ShowsSoon(aBoxX, aBoxY, Tesk::ColorBoxWidget::k_Colors[1].ToInt(), 2);
       const std::string aMoves = "LC_ALL=C.UTF-8 xdotool sleep 0.2 type --delay 80 " + std::string(kTyped) +
-                                 "; xdotool sleep 0.2 mousemove " +
-                                 std::to_string(aBoxX + 40) + " " + std::to_string(aBoxY + 30) +
-                                 " sleep 0.2 click 1 sleep 0.2 mousemove " + std::to_string(aBoxX + 7) + " " +
-                                 std::to_string(aBoxY + 3) + " sleep 0.3 >/dev/null 2>&1";
+                                 "; xdotool sleep 0.2 mousemove " + std::to_string(aBoxX + 40) + " " +
+                                 std::to_string(aBoxY + 30) + " sleep 0.2 click 1 sleep 0.2 mousemove " +
+                                 std::to_string(aBoxX + 7) + " " + std::to_string(aBoxY + 3) +
+                                 " sleep 0.3 >/dev/null 2>&1";
       EXPECT_EQ(std::system(aMoves.c_str()), 0);
       if (theEnd == End::kCloseRequest) {
         EXPECT_TRUE(XScreen::RequestClose(anXWindow));

@@ -60,8 +60,8 @@ class PlayerNameChild : public ProgramTest::ProgramRig {
   bool RunBeside(Tesk::GameApp* theApp, const std::string& theCommand) {
     const std::string aDone = TeskTest::MakeTempDir("player-name-input") + "/status";
     const std::string aScript = "export LC_ALL=C.UTF-8; " + theCommand;
-    const std::string aLine = "( bash -c '" + aScript + "' >/dev/null 2>&1; echo $? >'" + aDone + ".part'; mv '" +
-                              aDone + ".part' '" + aDone + "' ) &";
+    const std::string aLine = "( bash -c '" + aScript + "' >/dev/null 2>&1; echo $? >'" + aDone +
+                              ".part'; mv '" + aDone + ".part' '" + aDone + "' ) &";
     if (std::system(aLine.c_str()) != 0) return false;
     if (!ProgramTest::RunUntil(theApp, [&] { return fs::exists(aDone); })) return false;
     // What the input sent reaches the game in the updates after it.
@@ -106,7 +106,8 @@ TEST_F(PlayerNameChild, TypesTheNamesForTheTestThatStartsIt) {
     EXPECT_TRUE(RunBeside(anApp, "xdotool windowactivate --sync " + aWindow + "; " + c.mInput));
     EXPECT_TRUE(RunBeside(anApp, "xdotool key Return"));
     Tesk::TitleScreen* aTitle = anApp->getTitleScreen();
-    EXPECT_TRUE(ProgramTest::RunUntil(anApp, [&] { return !aPopup->mVisible && aTitle->m_welcomeText[0] != 0; }));
+    EXPECT_TRUE(
+        ProgramTest::RunUntil(anApp, [&] { return !aPopup->mVisible && aTitle->m_welcomeText[0] != 0; }));
     EXPECT_EQ(std::wstring(anApp->getProfileData()->getProfileName()), c.mName);
     EXPECT_EQ(std::wstring(aTitle->m_welcomeText), c.mName + L"!");
     EndGame(anApp);

@@ -231,8 +231,8 @@ TEST_F(SdlBackendTest, APressTypesTheTextOfItsLayout) {
        "\xC5\x81", 'L', u"\u0141"},
       {"Alt and V, the paste", SDL_SCANCODE_V, SDLK_v, KMOD_LALT, "v", 'v', u""},
       {"Alt, Shift and V", SDL_SCANCODE_V, SDLK_v, KMOD_LALT | KMOD_LSHIFT, "V", 'V', u""},
-      {"text of no known key", SDL_SCANCODE_UNKNOWN, 0, 0, "\xC5\x91\xE6\x95\xB0\xF0\x9F\x98\x80",
-       0, u"\u0151\u6570\U0001F600"},
+      {"text of no known key", SDL_SCANCODE_UNKNOWN, 0, 0, "\xC5\x91\xE6\x95\xB0\xF0\x9F\x98\x80", 0,
+       u"\u0151\u6570\U0001F600"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
