@@ -1,7 +1,10 @@
-// A new player's name as players abroad write it: typed on their own keyboard layout (a key of
-// its own, a dead key, a letter the layout lacks) or pasted from another program, through an X
-// server of the test's own under a window manager. The name field keeps every letter its font
-// draws, the title welcomes the player by the name, and the profile on disk holds it.
+// A new player's name as players abroad write it: typed on their own keyboard layout (its own
+// keys, a dead key) or pasted from another program, through an X server of the test's own under a
+// window manager. The name field keeps every letter its font draws, the title welcomes the player
+// by the name, and the profile on disk holds it; a recording of the game binary typing it replays
+// to the same name. Only keys the layout has are typed: a letter it lacks, xdotool maps onto a
+// spare key for a moment, and a program that reads the key after the mapping is undone (as a busy
+// one may) sees no letter.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Program.h"
 #include "ProgramRig.h"
@@ -19,11 +23,17 @@
 #include "support/TestTemp.h"
 #include "support/Waits.h"
 
+extern "C" const char* __lsan_default_suppressions();
+
 namespace {
 
 namespace fs = std::filesystem;
 
 using ProgramTest::Program;
+
+const std::string kGame = std::string(TESK_TEST_BINARY_DIR) + "/../game";
+const std::string kGeneratedSet = TESK_DEFAULT_RESOURCES_DIR;
+const char* const kGameTitle = "The Vesper's Codex: Gloam Hollow";
 
 bool HasCommand(const std::string& theName) {
   return std::system(("command -v " + theName + " >/dev/null 2>&1").c_str()) == 0;
@@ -88,9 +98,8 @@ TEST_F(PlayerNameChild, TypesTheNamesForTheTestThatStartsIt) {
        "until [ \"$(xclip -selection clipboard -o)\" = J\u00FCrgen ]; do sleep 0.1; done; "
        "xdotool key alt+v",
        L"J\u00FCrgen"},
-      // Letters the layout lacks come as text of no key; the fonts draw no Chinese.
-      {"letters a US keyboard lacks, one the font lacks", "us", "xdotool type --delay 80 Zo\u00EB\u6570",
-       L"Zo\u00EB"},
+      // The fonts draw Latin-1: the Czech \u0159 is left out, the \u00ED kept.
+      {"a Czech letter the font lacks", "cz", "xdotool type --delay 80 Ji\u0159\u00ED", L"Ji\u00ED"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mWhat);
@@ -115,24 +124,129 @@ TEST_F(PlayerNameChild, TypesTheNamesForTheTestThatStartsIt) {
   }
 }
 
-// The keyboard's layout is the X server's own: the test has a server of its own, with a window
-// manager, and the game on it in a process of its own.
-TEST(PlayerNameProgram, ANameTypedOrPastedKeepsItsLetters) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-  if (!XScreen::Available()) GTEST_SKIP() << "no libX11";
+// What the game on a screen of the test's own lacks here; empty when nothing.
+std::string MissingForAScreenOfItsOwn() {
+  if (std::getenv("DISPLAY") == nullptr) return "no display";
+  if (!XScreen::Available()) return "no libX11";
   for (const char* aTool : {"Xvfb", "openbox", "xdotool", "setxkbmap", "xclip"})
-    if (!HasCommand(aTool)) GTEST_SKIP() << "no " << aTool;
-  const ProgramTest::KeptDisplay aKept;
-  XScreen::VirtualScreen aScreen;
+    if (!HasCommand(aTool)) return std::string("no ") + aTool;
+  if (!fs::exists(kGame)) return "the game is not built";
+  if (!fs::exists(kGeneratedSet + "/properties/resources.xml")) return "no generated asset set";
+  return std::string();
+}
+
+// The keyboard's layout is the X server's own: a test has a server of its own, 1024 x 768, with
+// openbox, in DISPLAY while it lasts.
+class ScreenOfItsOwn {
+ public:
+  bool Start(std::string* theError) {
+    if (!mScreen.Start(1024, 768, theError)) return false;
+    setenv("DISPLAY", mScreen.Name().c_str(), 1);
+    const std::string aReady = TeskTest::MakeTempDir("player-name-wm") + "/ready";
+    mManager = std::make_unique<Program>(
+        std::vector<std::string>{"openbox", "--startup", "touch '" + aReady + "'"}, "/dev/null");
+    if (TeskTest::WaitFor([&] { return fs::exists(aReady); })) return true;
+    *theError = "openbox did not start";
+    return false;
+  }
+
+ private:
+  const ProgramTest::KeptDisplay mKept;
+  XScreen::VirtualScreen mScreen;
+  std::unique_ptr<Program> mManager;
+};
+
+TEST(PlayerNameProgram, ANameTypedOrPastedKeepsItsLetters) {
+  const std::string aMissing = MissingForAScreenOfItsOwn();
+  if (!aMissing.empty()) GTEST_SKIP() << aMissing;
+  ScreenOfItsOwn aScreen;
   std::string anError;
-  ASSERT_TRUE(aScreen.Start(1024, 768, &anError)) << anError;
-  setenv("DISPLAY", aScreen.Name().c_str(), 1);
-  const std::string aReady = TeskTest::MakeTempDir("player-name-wm") + "/ready";
-  const Program aManager({"openbox", "--startup", "touch '" + aReady + "'"}, "/dev/null");
-  ASSERT_TRUE(TeskTest::WaitFor([&] { return fs::exists(aReady); })) << "openbox did not start";
+  ASSERT_TRUE(aScreen.Start(&anError)) << anError;
+  // The game in a process of its own, so that the screen outlives its every connection.
   ChildProgram::Run aGame;
   aGame.Start("PlayerNameChild.*", {{k_childVariable, "1"}});
   EXPECT_TRUE(aGame.Ended()) << "the game's rows failed (its output is above)";
+}
+
+// The game binary in a window, on theData's data folder, with theArgs; its output in theOutput.
+std::unique_ptr<Program> StartGame(const std::string& theData, const std::string& theArgs,
+                                   const std::string& theOutput) {
+  const std::string aSuppressions = theData + "/lsan.supp";
+  TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
+  std::vector<std::string> anArgs{kGame};
+  if (!theArgs.empty()) anArgs.push_back(theArgs);
+  return std::make_unique<Program>(
+      anArgs, theOutput, std::vector<std::string>{"CI", "SDL_VIDEODRIVER", "TESK_RUN_SECONDS"},
+      std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "TESK_ALERTS=stderr", "XDG_DATA_HOME=" + theData,
+                               "TESK_RESOURCES_DIR=" + kGeneratedSet,
+                               "LSAN_OPTIONS=suppressions=" + aSuppressions});
+}
+
+// Whether the game's window, once it is there, shows theColor (within 16 a channel) at (x, y) of
+// its frame.
+bool WindowShows(int x, int y, uint32_t theColor) {
+  return TeskTest::WaitFor([&] {
+    const unsigned long aWindow = XScreen::FindWindowNamed(kGameTitle);
+    std::vector<uint32_t> aPixels;
+    int aWidth = 0, aHeight = 0;
+    if (aWindow == 0 || !XScreen::ReadWindow(aWindow, &aPixels, &aWidth, &aHeight) || x >= aWidth ||
+        y >= aHeight)
+      return false;
+    const uint32_t aPixel = aPixels[static_cast<size_t>(y) * aWidth + x];
+    for (int aShift = 0; aShift < 24; aShift += 8) {
+      const int aDiff =
+          static_cast<int>((aPixel >> aShift) & 0xFF) - static_cast<int>((theColor >> aShift) & 0xFF);
+      if (aDiff > 16 || aDiff < -16) return false;
+    }
+    return true;
+  });
+}
+
+// The game binary as a player runs it with -record: the name typed on a German keyboard, the
+// window closed. Played back on a data folder without the profile, the recording gives the same.
+TEST(PlayerNameProgram, ARecordedRunTypingANameReplaysToTheSameName) {
+  const std::string aMissing = MissingForAScreenOfItsOwn();
+  if (!aMissing.empty()) GTEST_SKIP() << aMissing;
+  ScreenOfItsOwn aScreen;
+  std::string anError;
+  ASSERT_TRUE(aScreen.Start(&anError)) << anError;
+  ASSERT_EQ(std::system("setxkbmap de"), 0);
+  const std::string aDir = TeskTest::MakeTempDir("player-name-demo");
+  const std::string aData = aDir + "/data", aFolder = aData + "/Orvo Soft Games/GloamHollow/";
+  fs::create_directories(aFolder);
+  ASSERT_TRUE(TeskTest::WriteFile(
+      aFolder + "Preferences.txt",
+      "# Tesk preferences 2\nSOFTWARE\\VespersCodexGloamHollow\tScreenMode\t00000000\n# end\n"));
+  const std::string aRecorded = aDir + "/recorded.txt";
+  {
+    const std::unique_ptr<Program> aGame = StartGame(aData, "-record", aRecorded);
+    // The name field's fill in the middle of the frame once the title asks for a name, after the logos.
+    ASSERT_TRUE(WindowShows(450, 300, 0xACA286)) << TeskTest::ReadFile(aRecorded);
+    const unsigned long aWindow = XScreen::FindWindowNamed(kGameTitle);
+    EXPECT_EQ(std::system(("xdotool windowactivate --sync " + std::to_string(aWindow) +
+                           " && LC_ALL=C.UTF-8 xdotool type --delay 80 J\u00FCrgen && xdotool key Return")
+                              .c_str()),
+              0);
+    // The box gone, the title's curtain behind it.
+    EXPECT_TRUE(WindowShows(450, 300, 0x410D19));
+    EXPECT_TRUE(XScreen::RequestClose(aWindow));
+    int aStatus = -1;
+    ASSERT_TRUE(aGame->Ended(&aStatus));
+    EXPECT_EQ(aStatus, 0) << TeskTest::ReadFile(aRecorded);
+  }
+  EXPECT_EQ(FirstNameIn(aFolder + "profile.prof"), L"J\u00FCrgen");
+  fs::rename(aFolder + "profile.prof", aDir + "/recorded.prof");
+
+  const std::string aPlayed = aDir + "/played.txt";
+  const std::unique_ptr<Program> aGame = StartGame(aData, "-play", aPlayed);
+  int aStatus = -1;
+  ASSERT_TRUE(aGame->Ended(&aStatus)) << "the replay did not end by itself";
+  EXPECT_EQ(aStatus, 0) << TeskTest::ReadFile(aPlayed);
+  const std::string anUpdates = TeskTest::Between(TeskTest::ReadFile(aRecorded), "teskapp.dmo: ", " updates");
+  EXPECT_NE(TeskTest::ReadFile(aPlayed).find("teskapp.dmo: " + anUpdates + " of " + anUpdates + " updates"),
+            std::string::npos)
+      << TeskTest::ReadFile(aPlayed);
+  EXPECT_EQ(FirstNameIn(aFolder + "profile.prof"), L"J\u00FCrgen");
 }
 
 }  // namespace
