@@ -417,11 +417,17 @@ void EditWidget::Draw(Graphics* g) {
     }
     Graphics aHiliteG(*g);
     aHiliteG.SetFont(mFont);
-    int aCursorX = DisplayWidth(mCursorPos) - DisplayWidth(mLeftPos);
-    int a = aCursorX + 6;
-    int b = a + 2;
-    if (HasSelection()) b = DisplayWidth(mHilitePos) - DisplayWidth(mLeftPos);
-    if (!mShowCaret) a += 2;
+    // Both ends stand on boundaries between characters, measured alike from the first visible
+    // one, so a selection covers exactly its characters whichever way it was made. A bare caret
+    // is two pixels wide from the boundary before the cursor's character, and none in its hidden
+    // phase; the blink leaves a selection as it is.
+    int a = DisplayWidth(mCursorPos) - DisplayWidth(mLeftPos);
+    int b;
+    if (HasSelection()) {
+      b = DisplayWidth(mHilitePos) - DisplayWidth(mLeftPos);
+    } else {
+      b = mShowCaret ? a + 2 : a;
+    }
     a = std::max(0, std::min(a, mWidth - 8));
     b = std::max(0, std::min(b, mWidth - 8));
     aHiliteG.ClipRect(std::min(a, b) + 4, (mHeight - mFont->GetHeight()) / 2, std::abs(b - a),

@@ -1,6 +1,12 @@
 // The edit field: every edit key, selection, undo, clipboard, filtering, scrolling and the caret.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "ControlRecorder.h"
 #include "WidgetTestSupport.h"
 #include "framework/graphics/RecordingImage.h"
@@ -281,6 +287,90 @@ TEST_F(EditTest, DrawsTextSelectionAndOutline) {
   EXPECT_EQ(aFont->mDrawn[0], "abc@4,13 ff000000");  // (20 - 10) / 2 + 8
   EXPECT_EQ(aFont->mDrawn[1], "abc@4,13 ffffffff");  // selected text
   EXPECT_EQ(anImage.mCalls.front(), "FillRect 0,0,100,20 ffffffff 0");
+}
+
+// Characters of differing widths, so that a boundary a character off shows.
+class VariedFont : public BlockFont {
+ public:
+  int CharWidthOf(wchar_t c) override { return 4 + c % 5; }  // A 4, b 7, c 8, d 4, e 5, f 6
+  Font* Duplicate() override { return new VariedFont(*this); }
+};
+
+// The caret stands on the boundary before the cursor's character and a selection covers exactly
+// its characters, whichever way it was made and whatever the caret's blink: the highlight's columns
+// against the boundaries that the font's widths give, from the first visible character on.
+TEST_F(EditTest, CaretAndSelectionStandOnTheCharactersBoundaries) {
+  // Keys: h home, e end, l left, r right; capitals with shift held.
+  struct Row {
+    const char* mWhat;
+    int mFieldWidth;
+    const wchar_t* mTyped;
+    const char* mKeys;
+    bool mCaretHidden;  // drawn in the blink's hidden phase
+    bool mScrolled;     // the first characters are scrolled out of the field
+    int mFrom, mTo;     // the highlighted characters; mTo -1: a bare caret before mFrom
+  };
+  const Row kRows[] = {
+      {"caret at home", 100, L"Abcdef", "h", false, false, 0, -1},
+      {"caret in the middle", 100, L"Abcdef", "hrrr", false, false, 3, -1},
+      {"caret at the end", 100, L"Abcdef", "", false, false, 6, -1},
+      {"caret in its hidden phase", 100, L"Abcdef", "hrrr", true, false, 3, 3},
+      {"two selected rightwards", 100, L"Abcdef", "hRR", false, false, 0, 2},
+      {"the same two leftwards", 100, L"Abcdef", "hrrLL", false, false, 0, 2},
+      {"the last two leftwards", 100, L"Abcdef", "LL", false, false, 4, 6},
+      {"the last two, caret hidden", 100, L"Abcdef", "LL", true, false, 4, 6},
+      {"the whole text leftwards", 100, L"Abcdef", "H", false, false, 0, 6},
+      {"the last two of a scrolled text", 30, L"Abcdefghij", "LL", false, true, 8, 10},
+      {"a whole text wider than the field", 30, L"Abcdefghij", "H", false, false, 0, 10},
+  };
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.mWhat);
+    VariedFont aFont;
+    mEdit.SetFont(&aFont);
+    mEdit.SetColor(EditWidget::COLOR_HILITE, Color(10, 20, 30));
+    mEdit.Resize(0, 0, r.mFieldWidth, 20);
+    mEdit.SetText(L"");
+    mManager.SetFocus(&mEdit);
+    for (const wchar_t* c = r.mTyped; *c != 0; ++c) mManager.KeyChar(*c);
+    for (const char* k = r.mKeys; *k != 0; ++k) {
+      const bool aShift = std::isupper(static_cast<unsigned char>(*k));
+      const char aKey = static_cast<char>(std::tolower(static_cast<unsigned char>(*k)));
+      const KeyCode aCode = aKey == 'h'   ? KEYCODE_HOME
+                            : aKey == 'e' ? KEYCODE_END
+                            : aKey == 'l' ? KEYCODE_LEFT
+                                          : KEYCODE_RIGHT;
+      if (aShift) mManager.KeyDown(KEYCODE_SHIFT);
+      mManager.KeyDown(aCode);
+      mManager.KeyUp(aCode);
+      if (aShift) mManager.KeyUp(KEYCODE_SHIFT);
+    }
+    for (int i = 0; r.mCaretHidden && i <= mEdit.mBlinkDelay; ++i) mEdit.Update();
+    ASSERT_EQ(mEdit.mShowCaret, !r.mCaretHidden);
+    EXPECT_EQ(mEdit.mLeftPos > 0, r.mScrolled);
+
+    // Boundary i: the text's place plus the widths of the visible characters before i, inside the field.
+    auto Boundary = [&](int i) {
+      int x = 4;
+      for (int k = mEdit.mLeftPos; k < i; ++k) x += aFont.CharWidthOf(mEdit.mText[k]);
+      return std::max(4, std::min(x, r.mFieldWidth - 4));
+    };
+    const int aFrom = Boundary(r.mFrom), aTo = r.mTo == -1 ? aFrom + 2 : Boundary(r.mTo);
+    RecordingImage anImage(200, 50);
+    Graphics g(&anImage);
+    mEdit.Draw(&g);
+    std::vector<std::string> aFills;  // those in the highlight's colour that colour a pixel
+    for (const std::string& aCall : anImage.mCalls) {
+      int x = 0, y = 0, w = 0, h = 0;
+      char aColor[9] = {};
+      if (std::sscanf(aCall.c_str(), "FillRect %d,%d,%d,%d %8s", &x, &y, &w, &h, aColor) == 5 &&
+          std::string(aColor) == "ff0a141e" && w > 0 && h > 0)
+        aFills.push_back(aCall);
+    }
+    std::vector<std::string> anExpected;
+    if (aTo > aFrom)
+      anExpected.push_back("FillRect " + RectText(TRect<int>(aFrom, 5, aTo - aFrom, 10)) + " ff0a141e 0");
+    EXPECT_EQ(aFills, anExpected) << "caret " << mEdit.mCursorPos << ", anchor " << mEdit.mHilitePos;
+  }
 }
 
 }  // namespace
