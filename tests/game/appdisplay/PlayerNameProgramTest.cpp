@@ -4,7 +4,8 @@
 // by the name, and the profile on disk holds it; a recording of the game binary typing it replays
 // to the same name. Only keys the layout has are typed: a letter it lacks, xdotool maps onto a
 // spare key for a moment, and a program that reads the key after the mapping is undone (as a busy
-// one may) sees no letter.
+// one may) sees no letter. While it is typed, the field's window shows its caret and its selection
+// over the letters where they stand.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Program.h"
@@ -19,9 +21,11 @@
 #include "framework/appdisplay/ChildProgram.h"
 #include "framework/appdisplay/VirtualScreen.h"
 #include "framework/appdisplay/XScreen.h"
+#include "graphics/Font.h"
 #include "platform/carbonwindow/CarbonWindow.h"
 #include "support/TestTemp.h"
 #include "support/Waits.h"
+#include "widgets/EditWidget.h"
 
 extern "C" const char* __lsan_default_suppressions();
 
@@ -124,6 +128,73 @@ TEST_F(PlayerNameChild, TypesTheNamesForTheTestThatStartsIt) {
   }
 }
 
+// The columns of theField's line of text where the game's window shows the highlight's white, as
+// runs [from, to) in the game's own coordinates; nothing when the window cannot be read.
+std::vector<std::pair<int, int>> WhiteRuns(unsigned long theWindow, const Tesk::TRect<int>& theField) {
+  std::vector<uint32_t> aPixels;
+  int aWidth = 0, aHeight = 0;
+  std::vector<std::pair<int, int>> aRuns;
+  if (!XScreen::ReadWindow(theWindow, &aPixels, &aWidth, &aHeight)) return aRuns;
+  for (int x = theField.mX; x < theField.mX + theField.mWidth && x < aWidth; ++x) {
+    bool isWhite = false;
+    for (int y = theField.mY; y < theField.mY + theField.mHeight && y < aHeight && !isWhite; ++y)
+      isWhite = aPixels[static_cast<size_t>(y) * aWidth + x] == 0xFFFFFF;
+    if (!isWhite) continue;
+    if (!aRuns.empty() && aRuns.back().second == x) {
+      aRuns.back().second = x + 1;
+    } else {
+      aRuns.emplace_back(x, x + 1);
+    }
+  }
+  return aRuns;
+}
+
+TEST_F(PlayerNameChild, ShowsTheCaretAndSelectionWhereTheLettersAre) {
+  const std::string aData = TeskTest::MakeTempDir("player-name-caret");
+  setenv("XDG_DATA_HOME", aData.c_str(), 1);
+  Tesk::GameApp* anApp = StartGame();
+  Tesk::PopupBox* aPopup = anApp->getTitleScreen()->getPopupWidget();
+  ASSERT_TRUE(StepUntil(
+      anApp, [&] { return aPopup->mVisible && aPopup->m_type == Tesk::POPUP_NEW_PROFILE; }, 6000));
+  const unsigned long aWindow = XScreen::XWindowOf(CarbonSDLWindow(anApp->mWindow));
+  // The pointer, which the game draws, away from the field.
+  ASSERT_TRUE(RunBeside(anApp, "xdotool windowactivate --sync " + std::to_string(aWindow) +
+                                   "; xdotool mousemove --window " + std::to_string(aWindow) +
+                                   " 700 550; xdotool type --delay 80 Abcdef"));
+  Tesk::EditWidget* aField = aPopup->m_nameEdit;
+  ASSERT_EQ(aField->mText, L"Abcdef");
+  // Where the letters stand: the text's place in the field, then each letter's width in its font.
+  auto Boundary = [&](int i) {
+    return aField->mX + 4 + aField->mFont->StringWidth(aField->mText.substr(0, i));
+  };
+  const Tesk::TRect<int> aLine(aField->mX, aField->mY, aField->mWidth, aField->mHeight);
+
+  struct Row {
+    const char* mKeys;
+    int mFrom, mTo;  // the highlighted letters; mTo -1: the caret, two pixels from the boundary before mFrom
+  };
+  const Row kRows[] = {
+      {"Home", 0, -1},
+      {"Home shift+Right shift+Right", 0, 2},
+      {"Home Right Right shift+Left shift+Left", 0, 2},
+      {"End shift+Home", 0, 6},
+  };
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.mKeys);
+    ASSERT_TRUE(RunBeside(anApp, "xdotool key --delay 80 " + std::string(r.mKeys)));
+    const int aFrom = Boundary(r.mFrom), aTo = r.mTo == -1 ? aFrom + 2 : Boundary(r.mTo);
+    const std::vector<std::pair<int, int>> anExpected{{aFrom, aTo}};
+    // A bare caret blinks: the frames go on until one shows it.
+    std::vector<std::pair<int, int>> aShown;
+    EXPECT_TRUE(ProgramTest::RunUntil(anApp, [&] {
+      aShown = WhiteRuns(aWindow, aLine);
+      return !aShown.empty();
+    }));
+    EXPECT_EQ(aShown, anExpected) << "cursor " << aField->mCursorPos << ", anchor " << aField->mHilitePos;
+  }
+  EndGame(anApp);
+}
+
 // What the game on a screen of the test's own lacks here; empty when nothing.
 std::string MissingForAScreenOfItsOwn() {
   if (std::getenv("DISPLAY") == nullptr) return "no display";
@@ -164,7 +235,21 @@ TEST(PlayerNameProgram, ANameTypedOrPastedKeepsItsLetters) {
   ASSERT_TRUE(aScreen.Start(&anError)) << anError;
   // The game in a process of its own, so that the screen outlives its every connection.
   ChildProgram::Run aGame;
-  aGame.Start("PlayerNameChild.*", {{k_childVariable, "1"}});
+  aGame.Start("PlayerNameChild.TypesTheNamesForTheTestThatStartsIt", {{k_childVariable, "1"}});
+  EXPECT_TRUE(aGame.Ended()) << "the game's rows failed (its output is above)";
+}
+
+// 'Abcdef' typed into the real game's name field, on a screen of the test's own under openbox: the
+// caret at Home stands before the first letter, and a selection made with Shift and the arrows
+// either way, or with Shift+Home, is white over exactly its letters in the window.
+TEST(PlayerNameProgram, TheFieldShowsItsCaretAndSelectionWhereTheLettersAre) {
+  const std::string aMissing = MissingForAScreenOfItsOwn();
+  if (!aMissing.empty()) GTEST_SKIP() << aMissing;
+  ScreenOfItsOwn aScreen;
+  std::string anError;
+  ASSERT_TRUE(aScreen.Start(&anError)) << anError;
+  ChildProgram::Run aGame;
+  aGame.Start("PlayerNameChild.ShowsTheCaretAndSelectionWhereTheLettersAre", {{k_childVariable, "1"}});
   EXPECT_TRUE(aGame.Ended()) << "the game's rows failed (its output is above)";
 }
 
