@@ -227,30 +227,28 @@ class ScreenOfItsOwn {
   std::unique_ptr<Program> mManager;
 };
 
-TEST(PlayerNameProgram, ANameTypedOrPastedKeepsItsLetters) {
+// The child test theChild, whose game runs on a screen of the test's own: in a process of its own,
+// so that the screen outlives its every connection.
+void RunOnAScreenOfItsOwn(const std::string& theChild) {
   const std::string aMissing = MissingForAScreenOfItsOwn();
   if (!aMissing.empty()) GTEST_SKIP() << aMissing;
   ScreenOfItsOwn aScreen;
   std::string anError;
   ASSERT_TRUE(aScreen.Start(&anError)) << anError;
-  // The game in a process of its own, so that the screen outlives its every connection.
   ChildProgram::Run aGame;
-  aGame.Start("PlayerNameChild.TypesTheNamesForTheTestThatStartsIt", {{k_childVariable, "1"}});
+  aGame.Start("PlayerNameChild." + theChild, {{k_childVariable, "1"}});
   EXPECT_TRUE(aGame.Ended()) << "the game's rows failed (its output is above)";
+}
+
+TEST(PlayerNameProgram, ANameTypedOrPastedKeepsItsLetters) {
+  RunOnAScreenOfItsOwn("TypesTheNamesForTheTestThatStartsIt");
 }
 
 // 'Abcdef' typed into the real game's name field, on a screen of the test's own under openbox: the
 // caret at Home stands before the first letter, and a selection made with Shift and the arrows
 // either way, or with Shift+Home, is white over exactly its letters in the window.
 TEST(PlayerNameProgram, TheFieldShowsItsCaretAndSelectionWhereTheLettersAre) {
-  const std::string aMissing = MissingForAScreenOfItsOwn();
-  if (!aMissing.empty()) GTEST_SKIP() << aMissing;
-  ScreenOfItsOwn aScreen;
-  std::string anError;
-  ASSERT_TRUE(aScreen.Start(&anError)) << anError;
-  ChildProgram::Run aGame;
-  aGame.Start("PlayerNameChild.ShowsTheCaretAndSelectionWhereTheLettersAre", {{k_childVariable, "1"}});
-  EXPECT_TRUE(aGame.Ended()) << "the game's rows failed (its output is above)";
+  RunOnAScreenOfItsOwn("ShowsTheCaretAndSelectionWhereTheLettersAre");
 }
 
 // The game binary in a window, on theData's data folder, with theArgs; its output in theOutput.
