@@ -69,6 +69,21 @@ class PlayerNameChild : public ProgramTest::ProgramRig {
     ProgramRig::SetUp();
   }
 
+  // The game on a new data folder (*theData), once its title asks for a new player's name; null,
+  // the game ended, when it never does.
+  Tesk::GameApp* StartAtTheNameBox(std::string* theData) {
+    *theData = TeskTest::MakeTempDir("player-name-data");
+    setenv("XDG_DATA_HOME", theData->c_str(), 1);
+    Tesk::GameApp* anApp = StartGame();
+    Tesk::PopupBox* aPopup = anApp->getTitleScreen()->getPopupWidget();
+    if (StepUntil(
+            anApp, [&] { return aPopup->mVisible && aPopup->m_type == Tesk::POPUP_NEW_PROFILE; }, 6000))
+      return anApp;
+    ADD_FAILURE() << "the title asks for no name";
+    EndGame(anApp);
+    return nullptr;
+  }
+
   // theCommand (a shell's) run beside the game, whose loop goes on meanwhile, as a player's input
   // comes while the game runs; whether it ended well.
   bool RunBeside(Tesk::GameApp* theApp, const std::string& theCommand) {
@@ -108,12 +123,10 @@ TEST_F(PlayerNameChild, TypesTheNamesForTheTestThatStartsIt) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mWhat);
     ASSERT_EQ(std::system(("setxkbmap " + std::string(c.mLayout)).c_str()), 0);
-    const std::string aData = TeskTest::MakeTempDir("player-name-data");
-    setenv("XDG_DATA_HOME", aData.c_str(), 1);
-    Tesk::GameApp* anApp = StartGame();
+    std::string aData;
+    Tesk::GameApp* anApp = StartAtTheNameBox(&aData);
+    ASSERT_NE(anApp, nullptr);
     Tesk::PopupBox* aPopup = anApp->getTitleScreen()->getPopupWidget();
-    ASSERT_TRUE(StepUntil(
-        anApp, [&] { return aPopup->mVisible && aPopup->m_type == Tesk::POPUP_NEW_PROFILE; }, 6000));
     const std::string aWindow = std::to_string(XScreen::XWindowOf(CarbonSDLWindow(anApp->mWindow)));
 
     EXPECT_TRUE(RunBeside(anApp, "xdotool windowactivate --sync " + aWindow + "; " + c.mInput));
@@ -150,12 +163,10 @@ std::vector<std::pair<int, int>> WhiteRuns(unsigned long theWindow, const Tesk::
 }
 
 TEST_F(PlayerNameChild, ShowsTheCaretAndSelectionWhereTheLettersAre) {
-  const std::string aData = TeskTest::MakeTempDir("player-name-caret");
-  setenv("XDG_DATA_HOME", aData.c_str(), 1);
-  Tesk::GameApp* anApp = StartGame();
+  std::string aData;
+  Tesk::GameApp* anApp = StartAtTheNameBox(&aData);
+  ASSERT_NE(anApp, nullptr);
   Tesk::PopupBox* aPopup = anApp->getTitleScreen()->getPopupWidget();
-  ASSERT_TRUE(StepUntil(
-      anApp, [&] { return aPopup->mVisible && aPopup->m_type == Tesk::POPUP_NEW_PROFILE; }, 6000));
   const unsigned long aWindow = XScreen::XWindowOf(CarbonSDLWindow(anApp->mWindow));
   // The pointer, which the game draws, away from the field.
   ASSERT_TRUE(RunBeside(anApp, "xdotool windowactivate --sync " + std::to_string(aWindow) +
