@@ -166,6 +166,8 @@ TEST_F(PlayerNameChild, ShowsTheCaretAndSelectionWhereTheLettersAre) {
   std::string aData;
   Tesk::GameApp* anApp = StartAtTheNameBox(&aData);
   ASSERT_NE(anApp, nullptr);
+  // At the game's own pace, which draws a frame at least every 10 updates (the caret's phase is 41).
+  anApp->mUpdateMultiplier = 1.0;
   Tesk::PopupBox* aPopup = anApp->getTitleScreen()->getPopupWidget();
   const unsigned long aWindow = XScreen::XWindowOf(CarbonSDLWindow(anApp->mWindow));
   // The pointer, which the game draws, away from the field.
@@ -195,12 +197,20 @@ TEST_F(PlayerNameChild, ShowsTheCaretAndSelectionWhereTheLettersAre) {
     ASSERT_TRUE(RunBeside(anApp, "xdotool key --delay 80 " + std::string(r.mKeys)));
     const int aFrom = Boundary(r.mFrom), aTo = r.mTo == -1 ? aFrom + 2 : Boundary(r.mTo);
     const std::vector<std::pair<int, int>> anExpected{{aFrom, aTo}};
-    // A bare caret blinks: the frames go on until one shows it.
+    // The window is read just after the game's own loop has drawn a frame while the caret is in
+    // its shown phase (a read between every two steps would hold the loop back: a step that finds
+    // the frame timer's message waiting makes no update). The X server may answer the read before
+    // it has the frame's pixels from the game's connection, so a few such frames are read.
     std::vector<std::pair<int, int>> aShown;
-    EXPECT_TRUE(ProgramTest::RunUntil(anApp, [&] {
+    for (int aFrame = 0; aFrame < 3 && aShown != anExpected; ++aFrame) {
+      int32_t aDraws = anApp->mDrawCount;
+      ASSERT_TRUE(ProgramTest::RunUntil(anApp, [&] {
+        const bool isDrawnShown = anApp->mDrawCount != aDraws && aField->mShowCaret;
+        aDraws = anApp->mDrawCount;
+        return isDrawnShown;
+      }));
       aShown = WhiteRuns(aWindow, aLine);
-      return !aShown.empty();
-    }));
+    }
     EXPECT_EQ(aShown, anExpected) << "cursor " << aField->mCursorPos << ", anchor " << aField->mHilitePos;
   }
   EndGame(anApp);
