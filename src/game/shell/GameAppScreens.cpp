@@ -30,6 +30,12 @@ void GameApp::leaveScreen(Widget* theCaller, const char* theGroup, bool (*theBin
   // A null caller is simply not in the manager: rows that always remove it and rows that
   // remove it only when given end up alike.
   if (theCaller != nullptr) mWidgetManager->RemoveWidget(theCaller);
+  // One screen at a time: a screen left shown beside the caller would go on drawing the images
+  // of the group released below.
+  for (Widget* aScreen :
+       {static_cast<Widget*>(m_titleScreen), static_cast<Widget*>(m_story), static_cast<Widget*>(m_map),
+        static_cast<Widget*>(m_miniGame), static_cast<Widget*>(m_inGame)})
+    if (aScreen != nullptr && mWidgetManager->HasWidget(aScreen)) mWidgetManager->RemoveWidget(aScreen);
   updateDatabaseUsing(theGroup, theBind);
 }
 

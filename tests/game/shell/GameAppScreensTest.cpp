@@ -4,6 +4,7 @@
 // in order, the focus and the fade. A group that cannot be loaded or bound ends the process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -210,6 +211,42 @@ TEST_F(GameAppScreens, SwappedGroupsBindTheirGlobalsAndTheResidentGroupsStay) {
   EXPECT_EQ(LoadedGroups(), std::set<std::string>{"Constants"});
   EXPECT_EQ(g.mWidgetManager->mFocusWidget, g.m_inGame);
   EXPECT_FALSE(g.mWidgetManager->HasWidget(g.m_story));
+}
+
+// A start whose caller is not the screen shown (a screen that has already left, say) takes the
+// shown one away too, before its group is released: left shown, it would go on drawing the
+// group's freed images.
+TEST_F(GameAppScreens, AScreenStillShownBesideTheCallerLeavesBeforeItsGroupIsReleased) {
+  struct Overlap {
+    const char* mShown;  // the double's name
+    const char* mGroup;  // its group
+    std::function<void(GameApp&)> mShow;
+    std::function<void(GameApp&)> mStart;  // with a caller that is not shown
+    const char* mTarget;
+  };
+  const Overlap kOverlaps[] = {
+      {"title", "TitleScreen", [](GameApp& g) { g.StartTitleScreen(nullptr); },
+       [](GameApp& g) { g.StartHowToPlay(g.m_story); }, "story"},
+      {"map", "Map", [](GameApp& g) { g.StartMap(nullptr); },
+       [](GameApp& g) { g.StartTitleScreen(g.m_story); }, "title"},
+      {"story", "Story", [](GameApp& g) { g.StartCredits(nullptr); },
+       [](GameApp& g) { g.StartMiniGame(g.m_titleScreen, 2); }, "minigame"},
+  };
+  GameApp& g = *mGame;
+  for (const Overlap& o : kOverlaps) {
+    SCOPED_TRACE(std::string(o.mShown) + " shown");
+    o.mShow(g);
+    ASSERT_TRUE(g.mWidgetManager->HasWidget(Target(o.mShown)));
+    CallLog().clear();
+    o.mStart(g);
+    const std::vector<std::string>& aLog = CallLog();
+    const auto aRemoved = std::find(aLog.begin(), aLog.end(), std::string(o.mShown) + " removed");
+    const auto aReleased = std::find(aLog.begin(), aLog.end(), std::string("delete ") + o.mGroup);
+    EXPECT_TRUE(aRemoved < aReleased) << testing::PrintToString(aLog);
+    for (const char* aName : {"title", "story", "map", "minigame", "ingame"})
+      EXPECT_EQ(g.mWidgetManager->HasWidget(Target(aName)), std::string(aName) == o.mTarget) << aName;
+    g.mWidgetManager->RemoveWidget(Target(o.mTarget));
+  }
 }
 
 TEST_F(GameAppScreens, TheProgramsOwnCallsReachTheScreensAndTheMusicSelector) {
