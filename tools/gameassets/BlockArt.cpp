@@ -6,6 +6,7 @@
 #include "EmojiRenderer.h"
 #include "InterfaceArt.h"
 #include "MapLayout.h"
+#include "MapPlates.h"
 #include "Painting.h"
 #include "PotionPictures.h"
 #include "Props.h"
@@ -425,112 +426,6 @@ std::unique_ptr<Canvas> MapPicture(const std::vector<uint32_t>& theScene, int th
   return c;
 }
 
-// The panel of a plate stands this far inside its image (less where room is short): the room
-// its hover light shines in.
-constexpr int k_plateRim = 4;
-
-// How a name plate of the first map is set: its lines and type size, the panel's margins.
-struct PlateLayout {
-  std::vector<std::string> mLines;
-  double mSize = 12;
-  int mPad = 10;          // between the text and the panel's sides
-  int mRim = k_plateRim;  // between the panel and the image's sides, where the hover light shines
-  int mWidth = 0, mHeight = 0;
-};
-
-// A name in one line, or two when it is wider than 96 pixels or the place asks for two; with
-// theMaxWidth, a smaller type and less margin until the plate fits.
-PlateLayout LayOutPlate(const std::string& theName, int theMaxWidth, bool theTwoLines) {
-  Canvas aMeasure(1, 1);
-  PlateLayout p;
-  p.mLines = {theName};
-  const size_t aSpace = theName.find(' ');
-  if ((theTwoLines || aMeasure.TextWidth(theName, Face::SerifBold, 12) > 96) && aSpace != std::string::npos)
-    p.mLines = {theName.substr(0, aSpace), theName.substr(aSpace + 1)};
-  double aWidest = 0;
-  for (;;) {
-    aWidest = 0;
-    for (const std::string& l : p.mLines)
-      aWidest = std::max(aWidest, aMeasure.TextWidth(l, Face::SerifBold, p.mSize));
-    if (theMaxWidth <= 0 || static_cast<int>(aWidest) + 2 * (p.mPad + p.mRim) <= theMaxWidth) break;
-    // Whole pixel sizes: fractional ones space the letters unevenly.
-    if (p.mPad > 5) {
-      --p.mPad;
-    } else if (p.mSize > 10) {
-      p.mSize -= 1;
-    } else if (p.mPad > 2) {
-      --p.mPad;
-    } else if (p.mRim > 2) {
-      --p.mRim;
-    } else if (p.mSize > 9) {
-      p.mSize -= 1;
-    } else {
-      break;
-    }
-  }
-  p.mWidth = static_cast<int>(aWidest) + 2 * (p.mPad + p.mRim);
-  p.mHeight = static_cast<int>(p.mLines.size()) * 15 + 5 + 2 * p.mRim;
-  return p;
-}
-
-// A name on a small parchment plate, or the light a hovered plate takes on: the game adds the
-// light over the plate, so it brightens the rim and the paper around the letters and leaves the
-// letters themselves dark.
-std::unique_ptr<Canvas> NamePlate(const PlateLayout& p, bool theGlow) {
-  const int w = p.mWidth, h = p.mHeight, m = p.mRim;
-  auto c = std::make_unique<Canvas>(w, h);
-  cairo_t* cr = c->cr();
-  if (!theGlow) {
-    Panel(*c, m, m, w - 2 * m, h - 2 * m, 6, Hex(0xF4E2B4), Hex(0xC8A870), Hex(0x6A4A20), 1.2);
-    for (size_t i = 0; i < p.mLines.size(); ++i)
-      c->Text(p.mLines[i], w / 2.0, m + 12 + 15.0 * i, Face::SerifBold, p.mSize, Hex(0x3A1E0A), 1.0, true);
-    return c;
-  }
-  // A warm halo around the panel, fading outward, and a lit edge.
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  for (int k = 1; k <= m; ++k) {
-    c->RoundRect(m - k, m - k, w - 2 * (m - k), h - 2 * (m - k), 6 + k);
-    c->RoundRect(m - k + 1, m - k + 1, w - 2 * (m - k + 1), h - 2 * (m - k + 1), 5 + k);
-    c->Fill(Hex(0xFFC850), 0.75 - 0.15 * k);
-  }
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  c->RoundRect(m + 0.5, m + 0.5, w - 2 * m - 1, h - 2 * m - 1, 6);
-  cairo_set_line_width(cr, 1.5);
-  c->Color(Hex(0xFFE080), 0.8);
-  cairo_stroke(cr);
-  // A little light on the paper and none on the letters, nor just around them.
-  Canvas aWash(w, h);
-  aWash.RoundRect(m + 1.5, m + 1.5, w - 2 * m - 3, h - 2 * m - 3, 5);
-  aWash.Fill(Hex(0xFFE8A0), 0.2);
-  Canvas aLetters(w, h);
-  for (size_t i = 0; i < p.mLines.size(); ++i)
-    aLetters.Text(p.mLines[i], w / 2.0, m + 12 + 15.0 * i, Face::SerifBold, p.mSize, Hex(0xFFFFFF), 1.0,
-                  true);
-  aLetters.Blur(1);
-  cairo_set_operator(aWash.cr(), CAIRO_OPERATOR_DEST_OUT);
-  cairo_set_source_surface(aWash.cr(), aLetters.Surface(), 0, 0);
-  cairo_paint(aWash.cr());
-  c->Paste(aWash, 0, 0);
-  return c;
-}
-
-// How wide the first map's plate of theIndex may be: up to the first number seal that stands to
-// its right at the plate's height (a seal is a 30 x 30 cell with 3 pixels of margin, bobbing 3
-// up and down; any location's seal, as every place is open on the last chapters); 0 for no limit.
-int NamePlateRoom(int theIndex) {
-  const MapSpot& s = MapSpotAt(theIndex);
-  const int aPlateBottom = s.mNameY + 2 * 15 + 5 + 2 * k_plateRim;
-  int aRoom = 0;
-  for (int j = 0; j < 12; ++j) {
-    const MapSpot& t = MapSpotAt(j);
-    const int aSealLeft = t.mMarkerX + 3, aSealTop = t.mMarkerY, aSealBottom = t.mMarkerY + 30;
-    if (aSealLeft <= s.mNameX || aSealBottom < s.mNameY || aSealTop > aPlateBottom) continue;
-    const int aWidth = aSealLeft - s.mNameX - 1;
-    if (aRoom == 0 || aWidth < aRoom) aRoom = aWidth;
-  }
-  return aRoom;
-}
-
 std::vector<TeskTools::BlockImage> MapBlock() {
   std::vector<TeskTools::BlockImage> v;
   v.push_back(Block(*MapBackground(false)));
@@ -547,7 +442,7 @@ std::vector<TeskTools::BlockImage> MapBlock() {
   for (bool isGlow : {false, true})
     for (int i = 0; i < 12; ++i)
       v.push_back(Block(*NamePlate(
-          LayOutPlate(LocationById(i + 1).mName, NamePlateRoom(i), MapPlateInTwoLines(i)), isGlow)));
+          LayOutPlate(LocationById(i + 1).mName, MapPlateRoom(i), MapPlateInTwoLines(i)), isGlow)));
   {  // 38: a compass rose for the corner.
     Canvas c(110, 110);
     c.Glow(55, 55, 50, Hex(0xFFF0C0), 0.4);

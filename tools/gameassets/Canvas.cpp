@@ -269,6 +269,15 @@ double Canvas::TextWidth(const std::string& theText, Face theFace, double theSiz
   return e.x_advance;
 }
 
+void Canvas::TextInk(const std::string& theText, Face theFace, double theSize, double* theAbove,
+                     double* theBelow) const {
+  SetFont(mCr, theFace, theSize);
+  cairo_text_extents_t e;
+  cairo_text_extents(mCr, theText.c_str(), &e);
+  *theAbove = -e.y_bearing;
+  *theBelow = e.y_bearing + e.height;
+}
+
 void Canvas::Text(const std::string& theText, double theX, double theY, Face theFace, double theSize, const Rgb& c,
                   double a, bool theCentred) const {
   SetFont(mCr, theFace, theSize);

@@ -82,6 +82,9 @@ class Canvas {
 
   // Text: theX is the left edge, or the centre with theCentred; theY the baseline.
   double TextWidth(const std::string& theText, Face theFace, double theSize) const;
+  // How far the letters' ink reaches above the baseline (theAbove) and below it (theBelow).
+  void TextInk(const std::string& theText, Face theFace, double theSize, double* theAbove,
+               double* theBelow) const;
   void Text(const std::string& theText, double theX, double theY, Face theFace, double theSize, const Rgb& c,
             double a = 1.0, bool theCentred = false) const;
   // Text with a dark shadow and a light rim, for labels baked into the art.

@@ -10,6 +10,7 @@
 #include "InterfaceArt.h"
 #include "LocationBuilder.h"
 #include "LocationCheck.h"
+#include "MapArtCheck.h"
 #include "MediaAssets.h"
 #include "PakWriter.h"
 #include "PotionPictures.h"
@@ -134,13 +135,21 @@ bool WriteGameAssets(const std::string& theDir, const WriteOptions& theOptions, 
   // A how-to page that shows a chain the game would refuse teaches the wrong game.
   const std::string aBoards = CheckHowToPotionBoards(HowToPotionBoards());
   if (!aBoards.empty()) return Fail(theError, aBoards);
+  // A place's picture or name drawn past its hit box on the map looks like the place and takes no
+  // click.
+  const std::vector<ImageBlockFile> aBlocks = InterfaceBlocks();
+  for (const ImageBlockFile& aBlock : aBlocks) {
+    if (aBlock.mPath != "builddata/mapblock.tgab") continue;
+    const std::string aSpill = CheckMapArt(aBlock.mImages);
+    if (!aSpill.empty()) return Fail(theError, aSpill);
+  }
   std::error_code anEc;
   fs::create_directories(theDir + "/builddata", anEc);
   fs::create_directories(theDir + "/properties", anEc);
   if (anEc) return Fail(theError, "cannot make " + theDir);
 
   if (!WriteLocations(theDir, theError)) return false;
-  for (const ImageBlockFile& aBlock : InterfaceBlocks())
+  for (const ImageBlockFile& aBlock : aBlocks)
     if (!TeskTools::WriteBytes(theDir + "/" + aBlock.mPath, TeskTools::ImageBlockBytes(aBlock.mImages)))
       return Fail(theError, "cannot write " + aBlock.mPath);
   const std::vector<ImageResource> anImages = ImageResources();

@@ -250,7 +250,7 @@ const GameString kStrings[] = {
      L"The grey blight is gone from the willows, the clockmaker's gears turn freely again and the "
      L"library's pages lie flat. The Hollow breathes a little easier tonight."},
     {"k_levelSummaryText[3]",
-     L"Silk from the ramparts became rope, and rope became a ladder into the darkest corner of the "
+     L"Silk from the castle walls became rope, and rope became a ladder into the darkest corner of the "
      L"dungeon. Whatever waits down there, you can climb out again."},
     {"k_levelSummaryText[4]",
      L"Three meadows opened under the spell, bright with flowers that have not seen the sun for a "
@@ -320,7 +320,7 @@ const GameString kStrings[] = {
     {"stringJobTexts3[3]", L"\u2022 Found 25 hidden objects"},
     {"stringJobTexts3[4]", L"\u2022 Brewed a potion against blight"},
     {"stringJobTexts3[5]", L"\u2022 Saved the willows and the gears"},
-    {"stringJobTexts4[0]", L"\u2022 Walked the Castle Ramparts"},
+    {"stringJobTexts4[0]", L"\u2022 Walked the Castle Walls"},
     {"stringJobTexts4[1]", L"\u2022 Braved the dark Dungeon"},
     {"stringJobTexts4[2]", L"\u2022 Found 26 hidden objects"},
     {"stringJobTexts4[3]", L"\u2022 Spun silk into rope"},
@@ -431,9 +431,9 @@ const GameString kStrings[] = {
      L"The third spell of the Codex once kept such sickness away. Search the loft, the pond and the "
      L"library for its reagents, and brew the potion before the blight takes hold."},
     {"k_maxLevelIntroText[3]",
-     L"Spiders came with the endless dusk, and their webs now cover the ramparts of the old castle. "
+     L"Spiders came with the endless dusk, and their webs now cover the walls of the old castle. "
      L"The Vesper once spun their silk into a spell that mends what is broken.\n\n"
-     L"Search the ramparts, the Owlwood Path and the dungeon below the castle, where no light "
+     L"Search the castle walls, the Owlwood Path and the dungeon below them, where no light "
      L"reaches. Gather what the spell needs and speak its chant."},
     {"k_maxLevelIntroText[4]",
      L"The Vesper's notes tell of three meadows that appear only under a certain spell, and of "
@@ -449,7 +449,7 @@ const GameString kStrings[] = {
      L"Below the Vesper's house lies a cellar where an old wyrm sleeps on a bed of coins. The "
      L"Vesper could step from anywhere in the Hollow straight back home, and the wyrm keeps the "
      L"secret of that spell.\n\n"
-     L"Search the cellar, the library, the ramparts and the dungeon, then brew the potion that "
+     L"Search the cellar, the library, the castle walls and the dungeon, then brew the potion that "
      L"shows you the way home."},
     {"k_maxLevelIntroText[7]",
      L"A raven has followed you for days. Today it spoke, in the Vesper's own voice: she is trapped "
@@ -459,7 +459,7 @@ const GameString kStrings[] = {
     {"k_maxLevelIntroText[8]",
      L"Free at last but weak, the Vesper tells you where Corvane hid his Rune Stones: in the Hollow "
      L"itself, buried in its everyday places, where only a voice like thunder can shake them loose.\n\n"
-     L"Search the farm, the pond, the ramparts, the attic and the wyrm's cellar, and brew the potion "
+     L"Search the farm, the pond, the castle walls, the attic and the wyrm's cellar, and brew the potion "
      L"of the thundering voice."},
     {"k_maxLevelIntroText[9]",
      L"The Vesper is growing weaker: the endless dusk feeds on her strength. An old remedy in the "
@@ -474,7 +474,7 @@ const GameString kStrings[] = {
     {"k_maxLevelIntroText[11]",
      L"The Rune Stones were carved in a language older than the Hollow itself. Only the last spell "
      L"of the Codex, the Old Tongue, can read them, and only then can they be broken.\n\n"
-     L"This is the longest search of all: the cavern, the ramparts, the dungeon, the chapel yard, "
+     L"This is the longest search of all: the cavern, the castle walls, the dungeon, the chapel yard, "
      L"the ruins and the wyrm's cellar. Gather everything and speak the final chant."},
     {"k_maxLevelIntroText[12]",
      L"The Codex is whole again, its pages bright with every spell of the Hollow. Now the Old "
@@ -485,7 +485,7 @@ const GameString kStrings[] = {
     {"stringGoalText[0]", L"Find %d of the objects on your lists to gather what this spell needs."},
     {"stringGoalText[1]", L"Find %d hidden objects at the farm and in the cavern to write this spell."},
     {"stringGoalText[2]", L"Find %d objects in three places before the blight spreads any further."},
-    {"stringGoalText[3]", L"Find %d objects on the ramparts, the path and in the dungeon."},
+    {"stringGoalText[3]", L"Find %d objects on the castle walls, the path and in the dungeon."},
     {"stringGoalText[4]", L"Find %d objects to open the way to the three meadows."},
     {"stringGoalText[5]", L"Find %d objects in four places to weave an illusion of your own."},
     {"stringGoalText[6]", L"Find %d objects, and the wyrm may share its secret with you."},
@@ -680,7 +680,7 @@ const GameString kStrings[] = {
     {"stringBakedMapNames[7]", L"Chapel Yard"},
     {"stringBakedMapNames[8]", L"The Dungeon"},
     {"stringBakedMapNames[9]", L"Willow Pond"},
-    {"stringBakedMapNames[10]", L"Castle Ramparts"},
+    {"stringBakedMapNames[10]", L"Castle Walls"},
     {"stringBakedMapNames[11]", L"Haunted Attic"},
 
     // The optional 399th record: the final chapter's goal, as the game has it built in.

@@ -40,22 +40,22 @@ struct MapRect {
 // Where the first map paints a location: the part of its hit box right of and below its
 // picture point, trimmed where a neighbour's box or name label begins, so that what a player
 // sees there is what a click there enters. Windward Ruins and the Haunted Attic keep their
-// labels and seals above the picture point, so theirs are low strips reaching a little past
-// their boxes into ground no other place claims.
+// labels and seals above the picture point, so theirs are low strips in the corner of their
+// boxes.
 inline const MapRect& MapPictureArea(int theIndex) {
   static const MapRect kAreas[12] = {
       {45, 397, 139, 116},   // Wyrm Cellar
       {416, 230, 66, 52},    // Clockmaker's Loft: below the attic, above the cavern's box
       {266, 312, 116, 67},   // Owlwood Path: clear of Millbrook's box and label
       {178, 258, 112, 53},   // Millbrook Farm
-      {244, 224, 84, 29},    // Windward Ruins
+      {244, 224, 60, 24},    // Windward Ruins
       {454, 284, 186, 66},   // Crystal Cavern: well above the chapel's label
       {534, 192, 120, 80},   // Vesper's Library
       {524, 383, 132, 95},   // Chapel Yard: above the compass in the corner
       {0, 259, 141, 123},    // The Dungeon
       {0, 168, 184, 84},     // Willow Pond
-      {214, 425, 256, 137},  // Castle Ramparts
-      {438, 198, 88, 29},    // Haunted Attic
+      {214, 425, 256, 137},  // Castle Walls
+      {438, 198, 61, 25},    // Haunted Attic
   };
   return kAreas[theIndex];
 }

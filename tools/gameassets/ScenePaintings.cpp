@@ -586,7 +586,7 @@ void WillowPond(ScenePainter& p) {
   Finish(c, 1009, 0.03, 0.3);
 }
 
-void CastleRamparts(ScenePainter& p) {
+void CastleWalls(ScenePainter& p) {
   Canvas& c = p.Picture();
   Sky(c, 360, Hex(0x5A4A8A), Hex(0xF0A070));
   Clouds(c, 501, 8, 20, 200, Hex(0xE89070), 0.5);
@@ -720,7 +720,7 @@ void PaintLocation(int theId, ScenePainter& p) {
       WillowPond(p);
       break;
     case 11:
-      CastleRamparts(p);
+      CastleWalls(p);
       break;
     default:
       HauntedAttic(p);

@@ -300,7 +300,7 @@ const std::vector<LocationDef>& Locations() {
         Wall(52, 88, 200, 300, 0.76, 300), Wall(594, 626, 190, 290, 0.74, 290)},
        {320, 396, 208, 68},
        {{358, 278, 488, 395}, {395, 360, 455, 478}, {118, 328, 182, 372}}},
-      {11, "Castle Ramparts", {1.0, 0.9, 0.8}, 0.35,
+      {11, "Castle Walls", {1.0, 0.9, 0.8}, 0.35,
        {{"Bell", 0x1F514, 0, 1}, {"Dove", 0x1F54A, 0, 1}, {"Cat", 0x1F408, 0, 1}, {"Lantern", 0x1F3EE, 0, 1},
         {"Wind Chime", 0x1F390, 0, 1}, {"Kite", 0x1FA81, 0, 1}, {"Broom", 0x1F9F9, 0, 1}, {"Ladder", 0x1FA9C, 0, 1},
         {"Bread", 0x1F35E, 1, 2}, {"Umbrella", 0x2602, 1, 1}, {"Bucket", 0x1FAA3, 1, 1},

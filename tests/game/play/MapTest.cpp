@@ -467,7 +467,12 @@ TEST_F(MapTest, EveryChaptersPlacesKeepTheirPicturesSealsAndNamesTogether) {
           }
         ASSERT_GT(aSolidCount, 0);
         EXPECT_GE(aSeen * 4, aSolidCount * 3) << "the picture is mostly hidden";
-        EXPECT_GE(anOwn * 2, aSeen) << "half the picture does not enter its place";
+        if (aMapUsing == 0) {
+          EXPECT_EQ(anOwn, aSeen) << aSeen - anOwn - aWrong << " seen pixels enter nothing";
+        } else {
+          // A card may lie over a corner of another, whose button takes the click there.
+          EXPECT_GE(anOwn * 2, aSeen) << "half the picture does not enter its place";
+        }
         EXPECT_LE(aWrong * 100, aSeen) << aWrong << " of " << aSeen << " seen pixels enter another place";
 
         // The seal stands on its picture, or just above it like a flag, nearer it than any other.
@@ -495,7 +500,7 @@ TEST_F(MapTest, EveryChaptersPlacesKeepTheirPicturesSealsAndNamesTogether) {
         }
 
         // The name plate touches its picture, is nearer it than any other, lies on no other
-        // picture, and a click on its middle enters its place or nothing.
+        // picture, and a click anywhere on it enters its place.
         if (p.mPlate.mImage != nullptr) {
           const Box aPlate = SolidBox(p.mPlate);
           const int anOwnGap = Gap(aPlate, a);
@@ -505,17 +510,18 @@ TEST_F(MapTest, EveryChaptersPlacesKeepTheirPicturesSealsAndNamesTogether) {
             EXPECT_LT(anOwnGap, Gap(aPlate, aSolid[j]))
                 << "the plate is nearer location " << aPlaces[j].mIndex + 1;
           }
-          int anOnOther = 0;
+          int anOnOther = 0, aSolidPlate = 0, anElsewhere = 0;
           for (int y = aPlate.y0; y < aPlate.y1; ++y)
             for (int x = aPlate.x0; x < aPlate.x1; ++x)
               if (AlphaAt(p.mPlate, x, y) >= 128) {
+                ++aSolidPlate;
                 const int aSeenHere = SeenAt(x, y);
                 if (aSeenHere >= 0 && aSeenHere != p.mIndex) ++anOnOther;
+                if (ClickedAt(x, y) != p.mIndex) ++anElsewhere;
               }
           EXPECT_EQ(anOnOther, 0) << "the plate lies on another picture";
-          const int aClicked = ClickedAt((aPlate.x0 + aPlate.x1) / 2, (aPlate.y0 + aPlate.y1) / 2);
-          EXPECT_TRUE(aClicked == -1 || aClicked == p.mIndex)
-              << "a click on the plate enters location " << aClicked + 1;
+          EXPECT_EQ(anElsewhere, 0) << anElsewhere << " of the plate's " << aSolidPlate
+                                    << " pixels do not enter its place";
         }
       }
       Leave();

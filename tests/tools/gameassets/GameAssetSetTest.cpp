@@ -3,6 +3,7 @@
 // every location through the checker; the same bytes on every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,7 +12,9 @@
 
 #include "GameAssetSet.h"
 #include "LocationCheck.h"
+#include "MapArtCheck.h"
 #include "MapLayout.h"
+#include "Scenes.h"
 #include "framework/resources/ResourceLoadFixture.h"
 #include "resources/ImageLib.h"
 #include "support/TestTemp.h"
@@ -213,6 +216,63 @@ TEST(GameAssetBlocks, NoMapNameLabelRunsUnderItsNumberSeal) {
     }
   }
   EXPECT_GE(aChecked, 2);  // Crystal Cavern's at least, plain and glowing
+}
+
+// The block with image theImage grown by theRight columns and theBottom rows of solid paint.
+std::vector<TeskTools::BlockImage> Grown(std::vector<TeskTools::BlockImage> theBlock, size_t theImage,
+                                         int theRight, int theBottom) {
+  TeskTools::BlockImage& b = theBlock[theImage];
+  const auto aSolid =
+      std::find_if(b.mPalette.begin(), b.mPalette.end(), [](uint32_t c) { return (c >> 24) == 255; });
+  const uint8_t aPaint = static_cast<uint8_t>(aSolid - b.mPalette.begin());
+  std::vector<uint8_t> anIndices(static_cast<size_t>((b.mWidth + theRight) * (b.mHeight + theBottom)),
+                                 aPaint);
+  for (int y = 0; y < b.mHeight; ++y)
+    std::copy_n(&b.mIndices[static_cast<size_t>(y * b.mWidth)], b.mWidth,
+                &anIndices[static_cast<size_t>(y * (b.mWidth + theRight))]);
+  b.mWidth += theRight;
+  b.mHeight += theBottom;
+  b.mIndices = std::move(anIndices);
+  return theBlock;
+}
+
+// On the first map a place takes clicks only inside its hit box: every place's picture and name
+// plate lie there, and the generator refuses a block where one spills, naming the place, what of
+// it and how many pixels.
+TEST(GameAssetBlocks, EveryMapPictureAndNamePlateLiesInItsPlacesHitBox) {
+  std::vector<TeskTools::BlockImage> aMap;
+  std::string anError;
+  ASSERT_TRUE(
+      GameAssets::ReadBlock(TeskTest::ReadFile(SetDir() + "/builddata/mapblock.tgab"), &aMap, &anError))
+      << anError;
+  ASSERT_GE(aMap.size(), 38u);
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(GameAssets::LocationById(i + 1).mName);
+    EXPECT_EQ(GameAssets::MapArtPixelsOutside(aMap, i, false), 0) << "picture";
+    EXPECT_EQ(GameAssets::MapArtPixelsOutside(aMap, i, true), 0) << "name plate";
+  }
+  EXPECT_EQ(GameAssets::CheckMapArt(aMap), "");
+
+  struct Case {
+    size_t mImage;
+    int mRight, mBottom;
+    const char* mSays;
+  };
+  const Case kCases[] = {
+      // 22 of the 24 new columns lie past the fringe, all 24 rows high.
+      {2 + 4, 24, 0, "map: Windward Ruins (5): 528 pixels of its picture lie outside its hit box"},
+      {14 + 3, 0, 6, "map: Millbrook Farm (4): "},   // a second line below the box
+      {14 + 10, 20, 0, "map: Castle Walls (11): "},  // a longer name past the box's right edge
+      {14 + 11, 0, 0, ""},                           // as it is
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mImage);
+    const std::string aSaid = GameAssets::CheckMapArt(Grown(aMap, c.mImage, c.mRight, c.mBottom));
+    EXPECT_EQ(aSaid.substr(0, std::string(c.mSays).size()), c.mSays) << aSaid;
+    EXPECT_EQ(aSaid.empty(), c.mSays[0] == '\0') << aSaid;
+  }
+  EXPECT_EQ(GameAssets::CheckMapArt(std::vector<TeskTools::BlockImage>(aMap.begin(), aMap.begin() + 20)),
+            "the map block holds 20 images, short of the places' pictures and name plates");
 }
 
 TEST(GameAssetLocations, EveryLocationPassesTheCheck) {
