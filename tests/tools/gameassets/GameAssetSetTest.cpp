@@ -193,14 +193,22 @@ TEST(GameAssetBlocks, TheReadersFindTheCountsTheScreensUse) {
   }
 }
 
+// The first map's block as the set holds it, read once.
+const std::vector<TeskTools::BlockImage>& MapBlock() {
+  static const std::vector<TeskTools::BlockImage> sMap = [] {
+    std::vector<TeskTools::BlockImage> aMap;
+    std::string anError;
+    if (!GameAssets::ReadBlock(TeskTest::ReadFile(SetDir() + "/builddata/mapblock.tgab"), &aMap, &anError))
+      ADD_FAILURE() << anError;
+    return aMap;
+  }();
+  return sMap;
+}
+
 // On the first map a location's number seal stands beside some name labels: no label reaches
 // under its seal, where the number would hide the name.
 TEST(GameAssetBlocks, NoMapNameLabelRunsUnderItsNumberSeal) {
-  std::vector<TeskTools::BlockImage> aMap;
-  std::string anError;
-  ASSERT_TRUE(
-      GameAssets::ReadBlock(TeskTest::ReadFile(SetDir() + "/builddata/mapblock.tgab"), &aMap, &anError))
-      << anError;
+  const std::vector<TeskTools::BlockImage>& aMap = MapBlock();
   ASSERT_GE(aMap.size(), 38u);
   int aChecked = 0;
   for (int i = 0; i < 12; ++i) {
@@ -240,11 +248,7 @@ std::vector<TeskTools::BlockImage> Grown(std::vector<TeskTools::BlockImage> theB
 // plate lie there, and the generator refuses a block where one spills, naming the place, what of
 // it and how many pixels.
 TEST(GameAssetBlocks, EveryMapPictureAndNamePlateLiesInItsPlacesHitBox) {
-  std::vector<TeskTools::BlockImage> aMap;
-  std::string anError;
-  ASSERT_TRUE(
-      GameAssets::ReadBlock(TeskTest::ReadFile(SetDir() + "/builddata/mapblock.tgab"), &aMap, &anError))
-      << anError;
+  const std::vector<TeskTools::BlockImage>& aMap = MapBlock();
   ASSERT_GE(aMap.size(), 38u);
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE(GameAssets::LocationById(i + 1).mName);
