@@ -147,9 +147,16 @@ std::vector<Step> StorySteps() {
   auto aTitle = [](ShotApp& g) { return g.TitleStands(); };
   auto aNextPage = [](ShotApp& g) { g.m_story->ButtonDepress(1); };
   return {
-      // The logos, once the resources are in, end as they do at their last fade.
-      {"title", [](ShotApp& g) { return g.mLoaded && g.isShown(g.m_preScreens) && !GameApp::isInFade(); },
-       [](ShotApp& g) { g.PreScreensFinished(); }, aTitle, 0, false},
+      // The logos, once the resources are in, end as they do at their last fade, unless they have
+      // ended by themselves.
+      {"title",
+       [](ShotApp& g) {
+         return (g.mLoaded && g.isShown(g.m_preScreens) && !GameApp::isInFade()) || g.TitleStands();
+       },
+       [](ShotApp& g) {
+         if (g.isShown(g.m_preScreens)) g.PreScreensFinished();
+       },
+       aTitle, 0, false},
       {"player", aTitle,
        [](ShotApp& g) {
          Tesk::ProfileData* p = g.getProfileData();
@@ -373,8 +380,8 @@ int main(int argc, char** argv) {
   const std::string aUserData = UserDataFolder();
   if (aUserData.empty()) {
     std::fprintf(stderr,
-                 "story_screenshots: no per-user data folder to put the screenshots in "
-                 "(neither XDG_DATA_HOME nor HOME is set)\n");
+                 "story_screenshots: no per-user data folder to put the screenshots in: HOME is not set "
+                 "and XDG_DATA_HOME is not an absolute path\n");
     return 1;
   }
   const std::string aShotsFolder = aUserData + "/_screenshots/";
