@@ -1,5 +1,7 @@
 // Screenshots, the application's part of a crash report, and the developer keys.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/AutoCrit.h"
@@ -37,7 +39,13 @@ void WriteScreenshot(uint32_t* theBits, int theWidth, int theHeight) {
   aPicture.mWidth = theWidth;
   aPicture.mHeight = theHeight;
   aPicture.mBits = theBits;
-  ImageLib::WritePNGImage(aDir + "image" + StrFormat("%d.png", NextScreenshotNumber(aDir)), &aPicture);
+  const std::string aPath = aDir + "image" + StrFormat("%d.png", NextScreenshotNumber(aDir));
+  errno = 0;
+  if (!ImageLib::WritePNGImage(aPath, &aPicture)) {
+    const int anError = errno;
+    std::fprintf(stderr, "screenshot: %s could not be written%s%s; it is not kept\n", aPath.c_str(),
+                 anError != 0 ? ": " : "", anError != 0 ? std::strerror(anError) : "");
+  }
   // The pixels stay the caller's.
   aPicture.mBits = nullptr;
 }

@@ -1,7 +1,9 @@
 // PNG through libpng, streamed from the archive-aware file API; and the screenshot writer.
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -102,15 +104,22 @@ bool WritePNGImage(const std::string& theFileName, Image* theImage) {
   if (aFile == nullptr) return false;
   png_structp aPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop anInfo = aPng != nullptr ? png_create_info_struct(aPng) : nullptr;
+  // A file that could not be written whole is not left behind as if it were a picture; errno
+  // stays the write's own, for the caller to tell.
+  auto Fail = [&theFileName](FILE* theOpen) {
+    const int anError = errno;
+    if (theOpen != nullptr) fclose(theOpen);
+    std::remove(theFileName.c_str());
+    errno = anError;
+    return false;
+  };
   if (anInfo == nullptr) {
     png_destroy_write_struct(&aPng, nullptr);
-    fclose(aFile);
-    return false;
+    return Fail(aFile);
   }
   if (setjmp(png_jmpbuf(aPng))) {
     png_destroy_write_struct(&aPng, &anInfo);
-    fclose(aFile);
-    return false;
+    return Fail(aFile);
   }
   png_init_io(aPng, aFile);
   png_color_8 aSignificant = {};
@@ -126,7 +135,9 @@ bool WritePNGImage(const std::string& theFileName, Image* theImage) {
   }
   png_write_end(aPng, anInfo);
   png_destroy_write_struct(&aPng, &anInfo);
-  return fclose(aFile) == 0;
+  if (fflush(aFile) != 0 || ferror(aFile)) return Fail(aFile);
+  if (fclose(aFile) != 0) return Fail(nullptr);
+  return true;
 }
 
 }  // namespace ImageLib

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/DemoTimeLeft.h"
 #include "app/TeskAppBase.h"
 #include "resources/ImageLib.h"
+#include "support/FullDisk.h"
 #include "support/TestTemp.h"
 
 using namespace DDImageTest;
@@ -63,6 +65,18 @@ TEST(Screenshot, WritesTheDrawSurfaceAsTheNextNumberedPng) {
   anApp.TakeScreenshot();
   EXPECT_TRUE(TeskTest::ReadFile(aFolder + "image9.png").empty());
   aDisplay.mDrawSurface = aSurface;
+
+  // On a full disk the screenshot is not taken, and no file is left that looks like one.
+  {
+    Tesk::MkDir(aData + "/full/");
+    TeskTest::FullDisk aDisk(aData + "/full");
+    setenv("XDG_DATA_HOME", (aData + "/full").c_str(), 1);
+    Tesk::MkDir(aData + "/full/_screenshots/");
+    ASSERT_TRUE(aDisk.Fill()) << aDisk.Way();
+    anApp.TakeScreenshot();
+    aDisk.Free();
+    EXPECT_FALSE(std::filesystem::exists(aData + "/full/_screenshots/image1.png")) << aDisk.Way();
+  }
 
   if (anOld != nullptr) {
     setenv("XDG_DATA_HOME", anOldValue.c_str(), 1);

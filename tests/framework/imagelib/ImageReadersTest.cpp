@@ -1,7 +1,10 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include "ImageLibFixture.h"
 #include "ImageWriters.h"
+#include "support/FullDisk.h"
+#include "support/TestTemp.h"
 
 using namespace TeskTools;
 
@@ -71,6 +74,14 @@ TEST_F(ImageReadersTest, WritePngImageReadsBackTheSamePixels) {
   ASSERT_TRUE(aBack);
   EXPECT_EQ(Pixels(*aBack), aPixels);
   EXPECT_FALSE(ImageLib::WritePNGImage(Path("missing-dir/shot.png"), &anImage));
+
+  // A disk with no room: the write fails and leaves no file that looks like a picture.
+  const std::string aFull = TeskTest::MakeTempDir("png-full-disk");
+  TeskTest::FullDisk aDisk(aFull);
+  ASSERT_TRUE(aDisk.Fill()) << aDisk.Way();
+  EXPECT_FALSE(ImageLib::WritePNGImage(aFull + "/shot.png", &anImage)) << aDisk.Way();
+  aDisk.Free();
+  EXPECT_FALSE(std::filesystem::exists(aFull + "/shot.png")) << aDisk.Way();
 }
 
 TEST_F(ImageReadersTest, JpegRoundTripsWithinTolerance) {
