@@ -1,5 +1,6 @@
 #include "core/Common.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cwchar>
 #include <cwctype>
@@ -368,11 +369,12 @@ int32_t _wtol(const wchar_t* theString) {
     isNegative = *theString == L'-';
     ++theString;
   }
-  uint32_t aValue = 0;
-  for (; *theString >= L'0' && *theString <= L'9'; ++theString) {
-    aValue = aValue * 10 + static_cast<uint32_t>(*theString - L'0');
-  }
-  return static_cast<int32_t>(isNegative ? 0u - aValue : aValue);
+  // Digits past an int32 hold it at its end rather than wrap into a number they do not say.
+  const int64_t aLimit = isNegative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1;
+  int64_t aValue = 0;
+  for (; *theString >= L'0' && *theString <= L'9'; ++theString)
+    aValue = std::min(aLimit, aValue * 10 + (*theString - L'0'));
+  return static_cast<int32_t>(isNegative ? -aValue : aValue);
 }
 
 int _wtoi(const wchar_t* theString) { return _wtol(theString); }

@@ -75,7 +75,8 @@ bool CheckFor98Mill();
 
 // Compares the towlower forms; 0 when equal.
 int wcsicmp(const wchar_t* theLeft, const wchar_t* theRight);
-// Optional white space and sign, then decimal digits up to the first non-digit.
+// Optional white space and sign, then decimal digits up to the first non-digit; digits past
+// an int32 give its largest (or, negative, its smallest) value.
 int32_t _wtol(const wchar_t* theString);
 int _wtoi(const wchar_t* theString);
 

@@ -13,6 +13,7 @@
 #include "app/WindowMessages.h"
 #include "core/Common.h"
 #include "core/MacUtils.h"
+#include "core/NumberText.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "game/play/Fairies.h"
@@ -107,8 +108,7 @@ GameApp::GameApp()
   mMusicVolume = 0.4;
   mSfxVolume = 0.35;
 
-  const char* aSeconds = std::getenv("TESK_RUN_SECONDS");
-  if (aSeconds != nullptr) m_runMillis = static_cast<uint32_t>(std::atof(aSeconds) * 1000.0);
+  m_runMillis = ReadSecondsVariable("TESK_RUN_SECONDS");
 }
 
 GameApp::~GameApp() {

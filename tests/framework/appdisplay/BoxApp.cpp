@@ -1,8 +1,7 @@
 #include "BoxApp.h"
 
-#include <cstdlib>
-
 #include "core/MacUtils.h"
+#include "core/NumberText.h"
 #include "graphics/Graphics.h"
 #include "widgets/WidgetManager.h"
 
@@ -22,8 +21,7 @@ BoxApp::BoxApp() : mRunMillis(0), mStartTick(0) {
   mTitle = L"Gloam Hollow";
   mWidth = 800;
   mHeight = 600;
-  const char* aSeconds = std::getenv("TESK_RUN_SECONDS");
-  if (aSeconds != nullptr) mRunMillis = static_cast<uint32_t>(std::atof(aSeconds) * 1000.0);
+  mRunMillis = ReadSecondsVariable("TESK_RUN_SECONDS");
 }
 
 BoxApp::~BoxApp() {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <string>
 
 #include "core/Common.h"
+#include "core/NumberText.h"
 #include "support/TestTemp.h"
 
 using namespace Tesk;
@@ -90,6 +94,88 @@ TEST(StringToDouble, Table) {
   }
 }
 
+// What a user types (an option, an environment variable) or a file's name gives: the whole text a
+// number, and within its range, or nothing is taken.
+TEST(NumberText, OnlyAWholeNumberWithinItsRangeIsTaken) {
+  struct Case {
+    const char* text;
+    bool isInt;     // read as an int from -10 to the largest int
+    bool isDouble;  // read as a decimal from 0 to 100
+    double value;
+  };
+  const Case kCases[] = {
+      {"7", true, true, 7},
+      {"+7", true, true, 7},
+      {"-10", true, false, -10},
+      {"-11", false, false, 0},
+      {"2147483647", true, false, 2147483647.0},
+      {"2147483648", false, false, 0},  // past an int: no wrap to a negative number
+      {"99999999999", false, false, 0},
+      {"-2147483648", false, false, 0},
+      {"2.5", false, true, 2.5},
+      {"1e2", false, true, 100},
+      {"1e10", false, false, 0},
+      {"1e999", false, false, 0},
+      {"nan", false, false, 0},
+      {"inf", false, false, 0},
+      {"0x10", false, false, 0},
+      {" 7", false, false, 0},
+      {"7 ", false, false, 0},
+      {"7s", false, false, 0},
+      {"+-7", false, false, 0},
+      {"+", false, false, 0},
+      {"", false, false, 0},
+      {"abc", false, false, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    int anInt = 12345;
+    EXPECT_EQ(ReadInteger(c.text, -10, std::numeric_limits<int>::max(), &anInt), c.isInt);
+    EXPECT_EQ(anInt, c.isInt ? static_cast<int>(c.value) : 12345);
+    double aDouble = 9;
+    EXPECT_EQ(ReadDecimal(c.text, 0.0, 100.0, &aDouble), c.isDouble);
+    EXPECT_EQ(aDouble, c.isDouble ? c.value : 9.0);
+  }
+}
+
+// The seconds of an unattended run, TESK_RUN_SECONDS: a value that is not a number of seconds the
+// 32-bit millisecond clock holds is named and ignored, as no value is.
+TEST(NumberText, ASecondsVariableIsTakenOnlyWithinWhatTheClockHolds) {
+  struct Case {
+    const char* value;  // nullptr: unset
+    uint32_t millis;
+    bool isTold;
+  };
+  const Case kCases[] = {
+      {nullptr, 0, false},  {"", 0, false},           {"3", 3000, false},
+      {"0.25", 250, false}, {"0", 0, false},          {"4294967.295", 4294967295u, false},
+      {"-1", 0, true},      {"1e10", 0, true},        {"nan", 0, true},
+      {"ten", 0, true},     {"4294967.296", 0, true}, {"-0.5", 0, true},
+  };
+  const char* aWas = std::getenv("TESK_RUN_SECONDS");
+  const bool hadOne = aWas != nullptr;
+  const std::string aSaved = hadOne ? aWas : "";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
+    if (c.value != nullptr) {
+      setenv("TESK_RUN_SECONDS", c.value, 1);
+    } else {
+      unsetenv("TESK_RUN_SECONDS");
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadSecondsVariable("TESK_RUN_SECONDS"), c.millis);
+    const std::string aTold = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(aTold, c.isTold ? "TESK_RUN_SECONDS=" + std::string(c.value) +
+                                    " is not a number of seconds from 0 to 4294967.295; it is ignored\n"
+                              : "");
+  }
+  if (hadOne) {
+    setenv("TESK_RUN_SECONDS", aSaved.c_str(), 1);
+  } else {
+    unsetenv("TESK_RUN_SECONDS");
+  }
+}
+
 TEST(XMLDecodeString, Table) {
   struct Case {
     const wchar_t* in;
@@ -128,7 +214,16 @@ TEST(WideHelpers, CompareIgnoringCaseAndParseLongs) {
     const wchar_t* text;
     int32_t value;
   };
-  const Case kCases[] = {{L"  42xyz", 42}, {L"-17", -17}, {L"+8", 8}, {L"abc", 0}, {L"\t\n-0", 0}};
+  const Case kCases[] = {{L"  42xyz", 42},
+                         {L"-17", -17},
+                         {L"+8", 8},
+                         {L"abc", 0},
+                         {L"\t\n-0", 0},
+                         // Past an int32: held at its ends, never wrapped back into it.
+                         {L"2147483647", 2147483647},
+                         {L"4294967297", 2147483647},
+                         {L"-2147483648", -2147483647 - 1},
+                         {L"-99999999999999999999", -2147483647 - 1}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
     EXPECT_EQ(_wtol(c.text), c.value);
