@@ -1,6 +1,7 @@
 #include "resources/ResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 
 #include "core/AutoCrit.h"
@@ -8,6 +9,7 @@
 #include "graphics/Image.h"
 #include "graphics/ImageRegistry.h"
 #include "resources/XMLParser.h"
+#include "sound/DSoundTypes.h"
 
 namespace Tesk {
 
@@ -280,12 +282,14 @@ bool ResourceManager::ParseSoundResource(XMLElement& theElement) {
     return false;
   }
   if (const TeskString* aValue = Find(theElement, L"volume")) {
+    // A volume that is no finite number (nan, or one past a double) is not given.
     double aVolume;
-    if (swscanf(aValue->c_str(), L"%lf", &aVolume) == 1) aRes->mVolume = aVolume;
+    if (swscanf(aValue->c_str(), L"%lf", &aVolume) == 1 && std::isfinite(aVolume)) aRes->mVolume = aVolume;
   }
   if (const TeskString* aValue = Find(theElement, L"pan")) {
-    int aPan;
-    if (swscanf(aValue->c_str(), L"%d", &aPan) == 1) aRes->mPanning = aPan;
+    // Held to the speakers' ends, so that it adds to a sound's own pan without overflowing.
+    // A pan without digits reads as 0, the default.
+    aRes->mPanning = std::clamp<int>(_wtol(aValue->c_str()), DSBPAN_LEFT, DSBPAN_RIGHT);
   }
   return true;
 }

@@ -232,12 +232,14 @@ TEST_F(ManifestTest, AbsurdCelCountsAndDelaysAreRefused) {
   const Case kCases[] = {
       {R"(rows="16384" cols="16384")", ""},  // a cel per pixel of the largest image
       {R"(rows="16385")", "Invalid rows value."},
+      {R"(rows="4294967297")", "Invalid rows value."},  // past an int: not wrapped to 1
       {R"(cols="2000000000" anim="pingpong")", "Invalid cols value."},
       {R"(cols="0")", ""},  // no cels: the grid alpha step reports it
       {R"(cols="4" anim="loop" framedelay="65535" perframedelay="1,65535")", ""},
       {R"(cols="4" anim="loop" framedelay="65536")", "Invalid frame delay."},
       {R"(cols="4" anim="loop" begindelay="2000000000")", "Invalid frame delay."},
       {R"(cols="4" anim="loop" enddelay="70000")", "Invalid frame delay."},
+      {R"(cols="4" anim="loop" framedelay="4294967297")", "Invalid frame delay."},
       {R"(cols="4" anim="loop" perframedelay="5,99999,5")", "Invalid frame delay."},
       {R"(cols="4" anim="none" framedelay="99999")", ""},  // delays are read only with an animation
       {R"(anim="once" framemap=")" + aLongMap.substr(2) + "\"", ""},
@@ -257,6 +259,17 @@ TEST_F(ManifestTest, AbsurdCelCountsAndDelaysAreRefused) {
   ASSERT_TRUE(Parse(R"(<ResourceManifest><Resources id="g"><Image path="s.png" cols="16384" anim="pingpong" )"
                     R"(framedelay="65535" /></Resources></ResourceManifest>)"));
   EXPECT_EQ(Image("s")->mAnimInfo.mTotalAnimTime, 32766 * 65535);
+
+  // A volume that is no finite number is not given; a pan is held to the speakers' ends.
+  ASSERT_TRUE(Parse(R"(<ResourceManifest><Resources id="g"><Sound id="W" path="w.wav" volume="nan" )"
+                    R"(pan="99999999999" /><Sound id="V" path="v.wav" volume="1e999" pan="-20000" />)"
+                    R"(</Resources></ResourceManifest>)"));
+  ASSERT_NE(Sound("W"), nullptr);
+  ASSERT_NE(Sound("V"), nullptr);
+  EXPECT_EQ(Sound("W")->mVolume, -1.0);
+  EXPECT_EQ(Sound("V")->mVolume, -1.0);
+  EXPECT_EQ(Sound("W")->mPanning, 10000);
+  EXPECT_EQ(Sound("V")->mPanning, -10000);
 }
 
 // The application's 3-D switch, as the manifest parser asks for it.
