@@ -1,8 +1,9 @@
 #include "app/Screenshots.h"
 
-#include <cstdio>
+#include <string_view>
 
 #include "core/CFileFind.h"
+#include "core/NumberText.h"
 #include "platform/files/FileManager.h"
 
 namespace Tesk {
@@ -16,17 +17,23 @@ std::string GetScreenshotFolder() {
   return aSupport.mPath + "/_screenshots/";
 }
 
-int NextScreenshotNumber(const std::string& theDir) {
-  int aLargest = 0;
+std::vector<int> ScreenshotNumbers(const std::string& theDir) {
+  std::vector<int> aNumbers;
   WIN32_FIND_DATA aData;
   HANDLE aFind = FindFirstFile((theDir + "image*.png").c_str(), &aData);
-  if (aFind == nullptr) return 1;
+  if (aFind == nullptr) return aNumbers;
+  const std::string_view aPrefix = "image";
   do {
+    const std::string_view aName = aData.cFileName;
     int aNumber = 0;
-    if (std::sscanf(aData.cFileName, "image%d.png", &aNumber) == 1 && aNumber > aLargest) aLargest = aNumber;
+    if (aName.compare(0, aPrefix.size(), aPrefix) == 0 &&
+        ReadLeadingInt(aName.substr(aPrefix.size()), &aNumber) > 0)
+      aNumbers.push_back(aNumber);
   } while (FindNextFile(aFind, &aData));
   FindClose(aFind);
-  return aLargest + 1;
+  return aNumbers;
 }
+
+int NextScreenshotNumber(const std::string& theDir) { return NextFileNumber(ScreenshotNumbers(theDir)); }
 
 }  // namespace Tesk

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Tesk {
 
@@ -10,8 +11,12 @@ namespace Tesk {
 // per-user data folder cannot be found (no screenshot is taken then).
 std::string GetScreenshotFolder();
 
-// One more than the largest N of the "image<N>.png" files in theDir (a path
-// ending in '/', or empty for the working folder); 1 when there is none.
+// The N of each "image<N>.png" file in theDir (a path ending in '/', or empty for the
+// working folder) whose N fits an int; none where the folder is missing.
+std::vector<int> ScreenshotNumbers(const std::string& theDir);
+
+// The N for the next screenshot in theDir: one past the largest taken, 1 when there is none
+// (NextFileNumber: never a wrapped number nor one that is taken).
 int NextScreenshotNumber(const std::string& theDir);
 
 }  // namespace Tesk

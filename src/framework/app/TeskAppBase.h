@@ -302,6 +302,9 @@ class TeskAppBase : public ButtonListener,
   // Ends a fast-forward of the playback, and the silence it brought.
   void EndFastForward();
   int GetMaxDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep, bool doDeleteOldest);
+  // The number of the next numbered demo (NextFileNumber), once the oldest has gone where
+  // theMaxToKeep of them are there.
+  int GetNextDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep);
   virtual void ToggleDemoSoundVolume();
   void CalculateDemoTimeLeft();
 

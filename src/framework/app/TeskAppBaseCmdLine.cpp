@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include "app/SEHCatcher.h"
 #include "app/TeskAppBase.h"
 #include "core/MacUtils.h"
+#include "core/NumberText.h"
 #include "platform/carbon/CarbonWindows.h"
 
 namespace Tesk {
@@ -88,17 +90,20 @@ void TeskAppBase::HandleCmdLineParam(const std::string& theParamName, const std:
     mRecordingDemoBuffer = true;
     mPlayingDemoBuffer = false;
   } else if (theParamName == "-recnum") {
-    int aToKeep = std::atoi(theParamValue.c_str());
-    if (aToKeep < 1) aToKeep = 5;
-    const int aNumber = GetMaxDemoFileNum(aNumberedPrefix, aToKeep, true) + 1;
-    mDemoFileName = aNumberedPrefix + StrFormat("%d.dmo", aNumber);
+    // A count that is not a number from 1 up keeps the default.
+    int aToKeep = 5;
+    ReadInteger(theParamValue, 1, std::numeric_limits<int>::max(), &aToKeep);
+    mDemoFileName = aNumberedPrefix + StrFormat("%d.dmo", GetNextDemoFileNum(aNumberedPrefix, aToKeep));
     mRecordingDemoBuffer = true;
     mPlayingDemoBuffer = false;
   } else if (theParamName == "-playnum") {
-    int aBack = std::atoi(theParamValue.c_str()) - 1;
-    if (aBack < 0) aBack = 0;
-    const int aNumber = GetMaxDemoFileNum(aNumberedPrefix, aBack, false) - aBack;
-    mDemoFileName = aNumberedPrefix + StrFormat("%d.dmo", aNumber);
+    int aCount = 1;
+    ReadInteger(theParamValue, 1, std::numeric_limits<int>::max(), &aCount);
+    const int aBack = aCount - 1;
+    // Further back than the numbers go names no file, and does not wrap.
+    const long long aNumber =
+        static_cast<long long>(GetMaxDemoFileNum(aNumberedPrefix, aBack, false)) - aBack;
+    mDemoFileName = aNumberedPrefix + StrFormat("%lld.dmo", aNumber);
     mPlayingDemoBuffer = true;
     mRecordingDemoBuffer = false;
   } else if (theParamName == "-demofile") {

@@ -1,8 +1,11 @@
 // Demo recording and playback of the application object: the command stream,
 // its replay by update count, and the .dmo file around it.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/DemoCharField.h"
@@ -12,6 +15,7 @@
 #include "core/CFileFind.h"
 #include "core/MTRand.h"
 #include "core/MacUtils.h"
+#include "core/NumberText.h"
 #include "core/Registry.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
@@ -272,14 +276,31 @@ std::string CheckDemoStream(const Buffer& theStream, int32_t theDemoLength) {
   return aWhy;
 }
 
-// sscanf pattern for theText followed by "%d.dmo": a '%' in the text stands for itself.
-std::string NumberPattern(const std::string& theText) {
-  std::string aPattern;
-  for (char aChar : theText) {
-    aPattern += aChar;
-    if (aChar == '%') aPattern += '%';
-  }
-  return aPattern + "%d.dmo";
+// The N of each file named theDemoPrefix + N + ".dmo" whose N fits an int. The search answers bare
+// names, so the number is read after the prefix's own name part.
+std::vector<int> DemoFileNumbers(const std::string& theDemoPrefix) {
+  const std::string aName = GetFileName(theDemoPrefix);
+  std::vector<int> aNumbers;
+  WIN32_FIND_DATA aData;
+  HANDLE aFind = FindFirstFile((theDemoPrefix + "*.dmo").c_str(), &aData);
+  if (aFind == nullptr) return aNumbers;
+  do {
+    const std::string_view aFound = aData.cFileName;
+    int aNumber = 0;
+    if (aFound.compare(0, aName.size(), aName) == 0 &&
+        ReadLeadingInt(aFound.substr(aName.size()), &aNumber) > 0)
+      aNumbers.push_back(aNumber);
+  } while (FindNextFile(aFind, &aData));
+  FindClose(aFind);
+  return aNumbers;
+}
+
+// Where theMaxToKeep or more are there, the one with the smallest number goes, and its number with
+// it once it is gone.
+void DeleteOldestDemo(const std::string& theDemoPrefix, int theMaxToKeep, std::vector<int>* theNumbers) {
+  if (theNumbers->empty() || theNumbers->size() < static_cast<size_t>(std::max(theMaxToKeep, 0))) return;
+  const auto anOldest = std::min_element(theNumbers->begin(), theNumbers->end());
+  if (std::remove((theDemoPrefix + StrFormat("%d.dmo", *anOldest)).c_str()) == 0) theNumbers->erase(anOldest);
 }
 
 }  // namespace
@@ -652,29 +673,17 @@ void TeskAppBase::ReportDemoPlayed() {
 }
 
 int TeskAppBase::GetMaxDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep, bool doDeleteOldest) {
-  // The search answers bare names, so the number is read after the prefix's own name part.
-  const std::string aPattern = NumberPattern(GetFileName(theDemoPrefix));
-  std::vector<int> aNumbers;
-  WIN32_FIND_DATA aData;
-  HANDLE aFind = FindFirstFile((theDemoPrefix + "*.dmo").c_str(), &aData);
-  if (aFind != nullptr) {
-    do {
-      int aNumber = 0;
-      if (std::sscanf(aData.cFileName, aPattern.c_str(), &aNumber) == 1) aNumbers.push_back(aNumber);
-    } while (FindNextFile(aFind, &aData));
-    FindClose(aFind);
-  }
+  std::vector<int> aNumbers = DemoFileNumbers(theDemoPrefix);
   if (aNumbers.empty()) return 0;
-  int aSmallest = aNumbers.front();
-  int aLargest = aNumbers.front();
-  for (int aNumber : aNumbers) {
-    if (aNumber < aSmallest) aSmallest = aNumber;
-    if (aNumber > aLargest) aLargest = aNumber;
-  }
-  if (static_cast<int>(aNumbers.size()) >= theMaxToKeep && doDeleteOldest) {
-    std::remove((theDemoPrefix + StrFormat("%d.dmo", aSmallest)).c_str());
-  }
+  const int aLargest = *std::max_element(aNumbers.begin(), aNumbers.end());
+  if (doDeleteOldest) DeleteOldestDemo(theDemoPrefix, theMaxToKeep, &aNumbers);
   return aLargest;
+}
+
+int TeskAppBase::GetNextDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep) {
+  std::vector<int> aNumbers = DemoFileNumbers(theDemoPrefix);
+  DeleteOldestDemo(theDemoPrefix, theMaxToKeep, &aNumbers);
+  return NextFileNumber(std::move(aNumbers));
 }
 
 void TeskAppBase::ToggleDemoSoundVolume() {

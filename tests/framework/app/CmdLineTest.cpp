@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -183,6 +184,32 @@ TEST_F(CmdLineTest, NumberedDemosLiveInTheDataFolder) {
   aSecond.ParseCmdLine("-recnum=9");
   EXPECT_EQ(aSecond.mDemoFileName, mFolder + "teskapp6.dmo");
   EXPECT_FALSE(TeskTest::ReadFile(mFolder + "teskapp2.dmo").empty());
+
+  // A count that is not a number from 1 to the largest int is the default: the newest is played,
+  // and five are kept.
+  for (const char* aLine : {"-playnum=-2147483648", "-playnum=99999999999", "-playnum=1x", "-playnum=0"}) {
+    SCOPED_TRACE(aLine);
+    aPlayer.ParseCmdLine(aLine);
+    EXPECT_EQ(aPlayer.mDemoFileName, mFolder + "teskapp5.dmo");
+  }
+  ASSERT_TRUE(TeskTest::WriteFile(mFolder + "teskapp6.dmo", "x"));
+  DemoTestApp aThird;
+  aThird.ParseCmdLine("-recnum=99999999999");
+  EXPECT_EQ(aThird.mDemoFileName, mFolder + "teskapp7.dmo");
+  EXPECT_TRUE(TeskTest::ReadFile(mFolder + "teskapp2.dmo").empty());
+
+  // Beside a recording numbered with the largest int, where one past it would wrap, each new
+  // recording has a file of its own: from 1 again, on from there, and the oldest of them goes.
+  for (int i = 3; i <= 7; ++i) std::remove((mFolder + StrFormat("teskapp%d.dmo", i)).c_str());
+  ASSERT_TRUE(TeskTest::WriteFile(mFolder + "teskapp2147483647.dmo", ""));
+  for (const char* aName : {"teskapp1.dmo", "teskapp2.dmo", "teskapp3.dmo", "teskapp4.dmo", "teskapp5.dmo"}) {
+    DemoTestApp aRecorder;
+    aRecorder.ParseCmdLine("-recnum=5");
+    EXPECT_EQ(aRecorder.mDemoFileName, mFolder + aName);
+    ASSERT_TRUE(TeskTest::WriteFile(aRecorder.mDemoFileName, "x"));
+  }
+  EXPECT_TRUE(TeskTest::ReadFile(mFolder + "teskapp1.dmo").empty());
+  EXPECT_TRUE(std::filesystem::exists(mFolder + "teskapp2147483647.dmo"));
 }
 
 TEST_F(CmdLineTest, OtherOptions) {

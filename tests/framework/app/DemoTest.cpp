@@ -1507,7 +1507,9 @@ TEST_F(DemoFileTest, LongClipboardTextsReplayAsRecorded) {
 }
 
 TEST_F(DemoFileTest, MaxDemoFileNumCountsAndDeletesTheOldest) {
-  for (const char* aName : {"teskapp3.dmo", "teskapp7.dmo", "teskapp.dmo", "teskappX.dmo", "other9.dmo"}) {
+  // A number past an int is none.
+  for (const char* aName : {"teskapp3.dmo", "teskapp7.dmo", "teskapp.dmo", "teskappX.dmo", "other9.dmo",
+                            "teskapp99999999999.dmo"}) {
     ASSERT_TRUE(TeskTest::WriteFile(mFolder + "/" + aName, "x"));
   }
   DemoTestApp anApp;
