@@ -2,7 +2,6 @@
 //   makefont <out-dir> <name> [--font file.ttf] [--size px] [--chars text] [--spacing n]
 //            [--no-outline] [--no-shadow] [--utf16]
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,7 +12,8 @@ int main(int argc, char** argv) {
   const TeskTools::ToolUsage aUsage(
       "makefont",
       "<out-dir> <name> [--font file.ttf] [--size px] [--chars text] [--spacing n]\n"
-      "                [--no-outline] [--no-shadow] [--utf16]",
+      "                [--no-outline] [--no-shadow] [--utf16]\n"
+      "  px from 1 to 4096, n from -4096 to 4096",
       {"--font file.ttf", "--size px", "--chars text", "--spacing n", "--no-outline", "--no-shadow",
        "--utf16"});
   if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
@@ -26,12 +26,16 @@ int main(int argc, char** argv) {
     if (anArg == "--font" && hasValue) {
       anOptions.mFontFile = argv[++i];
     } else if (anArg == "--size" && hasValue) {
-      anOptions.mPixelSize = std::atoi(argv[++i]);
+      const int aStatus =
+          aUsage.Number(anArg, argv[++i], 1, TeskTools::k_MaxPixelSize, &anOptions.mPixelSize);
+      if (aStatus >= 0) return aStatus;
     } else if (anArg == "--chars" && hasValue) {
       // Bytes taken as Latin-1 characters.
       for (const char* p = argv[++i]; *p; ++p) anOptions.mChars.push_back(static_cast<unsigned char>(*p));
     } else if (anArg == "--spacing" && hasValue) {
-      aDescOptions.mSpacing = std::atoi(argv[++i]);
+      const int aStatus = aUsage.Number(anArg, argv[++i], -TeskTools::k_MaxPixelSize,
+                                        TeskTools::k_MaxPixelSize, &aDescOptions.mSpacing);
+      if (aStatus >= 0) return aStatus;
     } else if (anArg == "--no-outline") {
       anOptions.mOutlines = false;
       aDescOptions.mOutlineLayer = false;

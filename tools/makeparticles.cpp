@@ -1,7 +1,6 @@
 // makeparticles: writes the five particle sheets as PNGs.
 //   makeparticles <out-dir> [--cell px]
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "FontSheetWriter.h"
@@ -9,14 +8,18 @@
 #include "ToolUsage.h"
 
 int main(int argc, char** argv) {
-  const TeskTools::ToolUsage aUsage("makeparticles", "<out-dir> [--cell px]", {"--cell px"});
+  const TeskTools::ToolUsage aUsage(
+      "makeparticles", "<out-dir> [--cell px]\n  px from 8 to 255 (32 by default)", {"--cell px"});
   if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
   if (argc < 2 || argv[1][0] == '-') return aUsage.Refuse();
   int aCell = 32;
   for (int i = 2; i < argc; ++i) {
     std::string anArg = argv[i];
     if (anArg == "--cell" && i + 1 < argc) {
-      aCell = std::atoi(argv[++i]);
+      if (const int aStatus = aUsage.Number(anArg, argv[++i], TeskTools::k_minParticleCell,
+                                            TeskTools::k_maxParticleCell, &aCell);
+          aStatus >= 0)
+        return aStatus;
     } else {
       std::fprintf(stderr, "makeparticles: unexpected %s\n", anArg.c_str());
       return aUsage.Refuse();

@@ -103,15 +103,10 @@ void Enter(TeskTools::LevelAppRig& theApp, int theId, int theUpdates) {
 
 // Each chapter's maps, as the player meets them: every listed place with its entries open, the
 // pointer on the first place's button (its highlight, or the sparkle on the second map).
-bool ShootChapters(TeskTools::LevelAppRig& theApp, const std::string& theChapters,
+bool ShootChapters(TeskTools::LevelAppRig& theApp, const std::vector<int>& theChapters,
                    const std::string& theOut) {
   bool isOk = true;
-  std::string aList = theChapters;
-  for (size_t aPos = 0; aPos < aList.size();) {
-    const size_t anEnd = std::min(aList.find(',', aPos), aList.size());
-    const int aChapter = std::atoi(aList.substr(aPos, anEnd - aPos).c_str());
-    aPos = anEnd + 1;
-    if (aChapter < 1 || aChapter > 13) continue;
+  for (const int aChapter : theChapters) {
     Tesk::ProfileData& p = theApp.mProfile;
     p.startNewGame(1);
     for (int i = 1; i < aChapter; ++i) p.advanceLevelOn();
@@ -141,17 +136,30 @@ bool ShootChapters(TeskTools::LevelAppRig& theApp, const std::string& theChapter
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TeskTools::ToolUsage aUsage("map_screenshots", "<out-dir> [<resources-dir>] [--chapters=1,5,9,13]",
+  const TeskTools::ToolUsage aUsage("map_screenshots",
+                                    "<out-dir> [<resources-dir>] [--chapters=1,5,9,13]\n"
+                                    "  chapters from 1 to 13",
                                     {"--chapters=list"});
   if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
-  std::string aChapters;
+  std::vector<int> aChapters;
   std::vector<std::string> anArgs;
   for (int i = 1; i < argc; ++i) {
     const std::string anArg = argv[i];
-    if (anArg.rfind("--chapters=", 0) == 0)
-      aChapters = anArg.substr(11);
-    else
+    if (anArg.rfind("--chapters=", 0) != 0) {
       anArgs.push_back(anArg);
+      continue;
+    }
+    aChapters.clear();
+    const std::string aList = anArg.substr(11);
+    for (size_t aPos = 0; aPos <= aList.size();) {
+      const size_t anEnd = std::min(aList.find(',', aPos), aList.size());
+      int aChapter = 0;
+      const int aStatus =
+          aUsage.Number("--chapters=", aList.substr(aPos, anEnd - aPos), 1, k_numLevels, &aChapter);
+      if (aStatus >= 0) return aStatus;
+      aChapters.push_back(aChapter);
+      aPos = anEnd + 1;
+    }
   }
   if (anArgs.empty() || anArgs.size() > 2) return aUsage.Refuse();
   std::string anOut = anArgs[0];

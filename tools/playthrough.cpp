@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +111,8 @@ class PlayerApp : public Tesk::GameApp {
   PlayerApp(bool isRecording, const std::string& theLog) : mRecording(isRecording), mLogFile(theLog) {}
 
   std::string mUntil = "objects";
+  // With --until=chapter:N, N: the run ends once the player is past that chapter.
+  int mUntilChapter = -1;
   // "location:N" or "minigame:N": in chapter N, part way through a location or its mini-game, the
   // player saves and quits through the menu, and the run ends on the title screen.
   std::string mQuit;
@@ -338,7 +341,7 @@ class PlayerApp : public Tesk::GameApp {
     if (mUpdateCount < mWaitUntil || mCloseSent) return;
     if (mUpdateCount > mMaxUpdates) return Fail("the play-through took too many updates");
     if (isInFade()) return;
-    if (mUntil.rfind("chapter:", 0) == 0 && mChapter > std::atoi(mUntil.c_str() + 8)) return Close();
+    if (mUntilChapter >= 0 && mChapter > mUntilChapter) return Close();
 
     // Nothing changed for a long time: the player has nothing left it knows how to do.
     if (mUpdateCount - mLastProgress > 6000) return Fail("no progress for 6000 updates");
@@ -674,7 +677,8 @@ int main(int argc, char** argv) {
       "playthrough",
       "record DEMO LOG [--until=objects|end|chapter:N] [--start=map] [--quit=location:N|minigame:N]\n"
       "                   [--shots=DIR] [--max-updates=N]\n"
-      "       playthrough replay DEMO LOG",
+      "       playthrough replay DEMO LOG\n"
+      "  --until's chapter from 0 to 13, --quit's from 1 to 13, --max-updates from 1 to 2147483647",
       {"--until=what", "--start=map", "--quit=where", "--shots=dir", "--max-updates=n"});
   if (const int aStatus = aUsage.Answer(argc, argv); aStatus >= 0) return aStatus;
   if (argc < 4 || (std::strcmp(argv[1], "record") != 0 && std::strcmp(argv[1], "replay") != 0))
@@ -689,15 +693,54 @@ int main(int argc, char** argv) {
   };
   const std::string aDemo = User(argv[2]);
   const std::string aLog = User(argv[3]);
-  PlayerApp* anApp = new PlayerApp(isRecording, aLog);
+  // Read whole before the game is made, so that a value the tool cannot take writes nothing.
+  std::string anUntil = "objects";
+  int anUntilChapter = -1;
+  std::string aQuit;
+  bool isStartOnMap = false;
+  std::string aShots;
+  int aMaxUpdates = 400000;
   for (int i = 4; i < argc; ++i) {
     const std::string anArg = argv[i];
-    if (anArg.rfind("--until=", 0) == 0) anApp->mUntil = anArg.substr(8);
-    if (anArg == "--start=map") anApp->mStartOnMap = true;
-    if (anArg.rfind("--quit=", 0) == 0) anApp->mQuit = anArg.substr(7);
-    if (anArg.rfind("--shots=", 0) == 0) anApp->mShots = User(anArg.substr(8));
-    if (anArg.rfind("--max-updates=", 0) == 0) anApp->mMaxUpdates = std::atoi(anArg.c_str() + 14);
+    int aStatus = -1;
+    if (anArg.rfind("--until=", 0) == 0) {
+      anUntil = anArg.substr(8);
+      anUntilChapter = -1;
+      if (anUntil.rfind("chapter:", 0) == 0) {
+        aStatus = aUsage.Number("--until=chapter:", anUntil.substr(8), 0, k_numLevels, &anUntilChapter);
+      } else if (anUntil != "objects" && anUntil != "end") {
+        std::fprintf(stderr, "playthrough: %s: not objects, end or chapter:N\n", anArg.c_str());
+        aStatus = aUsage.Refuse();
+      }
+    }
+    if (anArg == "--start=map") isStartOnMap = true;
+    if (anArg.rfind("--quit=", 0) == 0) {
+      const std::string aValue = anArg.substr(7);
+      const size_t aColon = aValue.find(':');
+      const std::string aWhere = aValue.substr(0, aColon);
+      int aChapter = 0;
+      if (aColon == std::string::npos || (aWhere != "location" && aWhere != "minigame")) {
+        std::fprintf(stderr, "playthrough: %s: not location:N or minigame:N\n", anArg.c_str());
+        aStatus = aUsage.Refuse();
+      } else {
+        aStatus =
+            aUsage.Number("--quit=" + aWhere + ":", aValue.substr(aColon + 1), 1, k_numLevels, &aChapter);
+      }
+      aQuit = aWhere + ":" + std::to_string(aChapter);
+    }
+    if (anArg.rfind("--shots=", 0) == 0) aShots = User(anArg.substr(8));
+    if (anArg.rfind("--max-updates=", 0) == 0)
+      aStatus = aUsage.Number("--max-updates=", anArg.substr(14), 1, std::numeric_limits<int32_t>::max(),
+                              &aMaxUpdates);
+    if (aStatus >= 0) return aStatus;
   }
+  PlayerApp* anApp = new PlayerApp(isRecording, aLog);
+  anApp->mUntil = anUntil;
+  anApp->mUntilChapter = anUntilChapter;
+  anApp->mQuit = aQuit;
+  anApp->mStartOnMap = isStartOnMap;
+  anApp->mShots = aShots;
+  anApp->mMaxUpdates = aMaxUpdates;
   // The program's own command line: the demo to record or to play.
   anApp->SetCommandLine(std::string(isRecording ? "-record" : "-play") + " -demofile=\"" + aDemo + "\"");
   anApp->Init();

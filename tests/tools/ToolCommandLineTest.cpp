@@ -1,8 +1,8 @@
-// Every tool the build makes, asked for help and given an option it does not take, in an empty
-// scratch folder: it answers with its usage (on standard output and status 0 for help, on
-// standard error and a non-zero status otherwise) and writes nothing, neither in the folder it
-// was started in nor in the places it writes by default (the per-user data folder, its working
-// folder under /tmp, the resources folder).
+// Every tool the build makes, asked for help and given an option it does not take (or a number
+// outside its option's range), in an empty scratch folder: it answers with its usage (on standard
+// output and status 0 for help, on standard error and status 2 otherwise) and writes nothing,
+// neither in the folder it was started in nor in the places it writes by default (the per-user
+// data folder, its working folder under /tmp, the resources folder).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -100,15 +100,46 @@ std::vector<std::string> Tools() {
 TEST(ToolCommandLine, EveryToolAnswersHelpAndAnUnknownOptionWithItsUsageAndWritesNothing) {
   struct Case {
     std::vector<std::string> mArgs;
-    bool mHelp;         // help: the usage on standard output, status 0; else on standard error, non-zero
+    bool mHelp;         // help: the usage on standard output, status 0; else on standard error, 2
     const char* mSaid;  // also said on standard error
+    const char* mTool;  // the one tool the row is for; every tool where there is none
   };
   const Case kCases[] = {
-      {{"--help"}, true, ""},
-      {{"-h"}, true, ""},
-      {{"scratch-out", "--help"}, true, ""},  // wherever it stands
-      {{"--no-such-option"}, false, "--no-such-option"},
-      {{"scratch-out", "-x"}, false, "-x"},  // after what would be the tool's output
+      {{"--help"}, true, "", nullptr},
+      {{"-h"}, true, "", nullptr},
+      {{"scratch-out", "--help"}, true, "", nullptr},  // wherever it stands
+      {{"--no-such-option"}, false, "--no-such-option", nullptr},
+      {{"scratch-out", "-x"}, false, "-x", nullptr},  // after what would be the tool's output
+      // A number an option gives is refused as an unknown option is, unless all of it is a number
+      // in the option's range.
+      {{"scratch-out", "--chapters=abc"},
+       false,
+       "--chapters=abc: not a number from 1 to 13",
+       "map_screenshots"},
+      {{"scratch-out", "--chapters=1,14"}, false, "--chapters=14: not a number", "map_screenshots"},
+      {{"scratch-out", "--chapters=-1"}, false, "--chapters=-1: not a number", "map_screenshots"},
+      {{"record", "run.dmo", "run.log", "--until=chapter:abc"},
+       false,
+       "--until=chapter:abc: not a number from 0 to 13",
+       "playthrough"},
+      {{"record", "run.dmo", "run.log", "--max-updates=99999999999"},
+       false,
+       "--max-updates=99999999999: not a number",
+       "playthrough"},
+      {{"record", "run.dmo", "run.log", "--quit=minigame:0"},
+       false,
+       "--quit=minigame:0: not a number from 1 to 13",
+       "playthrough"},
+      {{"scratch-out", "--cell", "abc"}, false, "--cell abc: not a number from 8 to 255", "makeparticles"},
+      {{"scratch-out", "--cell", "0"}, false, "--cell 0: not a number", "makeparticles"},
+      {{"scratch-out", "font", "--spacing", "-99999999999"},
+       false,
+       "--spacing -99999999999: not a number",
+       "makefont"},
+      {{"scratch-out", "font", "--size", "12px"},
+       false,
+       "--size 12px: not a number from 1 to 4096",
+       "makefont"},
   };
   const std::vector<std::string> aTools = Tools();
   ASSERT_GE(aTools.size(), 13u);
@@ -117,6 +148,7 @@ TEST(ToolCommandLine, EveryToolAnswersHelpAndAnUnknownOptionWithItsUsageAndWrite
   for (const std::string& aTool : aTools) {
     std::string aUsage;
     for (const Case& c : kCases) {
+      if (c.mTool != nullptr && aTool != c.mTool) continue;
       SCOPED_TRACE(aTool + " " + c.mArgs.back());
       const std::string aFolder = TeskTest::MakeTempDir("tool-" + aTool);
       const Answer a = RunTool(std::string(TESK_TOOLS_DIR) + "/" + aTool, c.mArgs, aFolder, aCapture);
@@ -132,7 +164,7 @@ TEST(ToolCommandLine, EveryToolAnswersHelpAndAnUnknownOptionWithItsUsageAndWrite
         EXPECT_EQ(a.mStatus, 0);
         EXPECT_EQ(a.mErr, "");
       } else {
-        EXPECT_GT(a.mStatus, 0);
+        EXPECT_EQ(a.mStatus, 2);
         EXPECT_EQ(a.mOut, "");
         EXPECT_NE(a.mErr.find(c.mSaid), std::string::npos) << a.mErr;
       }

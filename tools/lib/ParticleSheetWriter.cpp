@@ -25,7 +25,7 @@ void ParticleSheetLayout(int theIndex, int& theRows, int& theCols) {
 ParticleSheet MakeParticleSheet(int theIndex, int theCellSize) {
   ParticleSheet aSheet;
   ParticleSheetLayout(theIndex, aSheet.mRows, aSheet.mCols);
-  const int aCell = std::clamp(theCellSize, 8, 255);
+  const int aCell = std::clamp(theCellSize, k_minParticleCell, k_maxParticleCell);
   aSheet.mWidth = aCell * aSheet.mCols;
   aSheet.mHeight = aCell * aSheet.mRows;
   aSheet.mPixels.assign(static_cast<size_t>(aSheet.mWidth) * aSheet.mHeight, 0);

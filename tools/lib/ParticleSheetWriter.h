@@ -19,7 +19,10 @@ const int k_particleSheetCount = 5;
 
 // Rows and columns of sheet theIndex (0..4), as the particle module expects them.
 void ParticleSheetLayout(int theIndex, int& theRows, int& theCols);
-// Sheet theIndex with square cells of theCellSize pixels (under 256).
+// The cell sizes a sheet takes, in pixels; others are held to them.
+const int k_minParticleCell = 8;
+const int k_maxParticleCell = 255;
+// Sheet theIndex with square cells of theCellSize pixels.
 ParticleSheet MakeParticleSheet(int theIndex, int theCellSize = 32);
 
 }  // namespace TeskTools

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/NumberText.h"
+
 namespace TeskTools {
 
 ToolUsage::ToolUsage(std::string theName, std::string theSynopsis, std::vector<std::string> theOptions)
@@ -22,6 +24,16 @@ std::string ToolUsage::Text() const { return "usage: " + mName + " " + mSynopsis
 int ToolUsage::Refuse() const {
   std::fputs(Text().c_str(), stderr);
   return 2;
+}
+
+int ToolUsage::Number(const std::string& theOption, const std::string& theValue, int theMin, int theMax,
+                      int* theNumber) const {
+  if (Tesk::ReadInteger(theValue, theMin, theMax, theNumber)) return -1;
+  // "--size abc", "--chapters=abc": a joined value follows its option as the user wrote it.
+  const bool isJoined = !theOption.empty() && (theOption.back() == '=' || theOption.back() == ':');
+  std::fprintf(stderr, "%s: %s%s%s: not a number from %d to %d\n", mName.c_str(), theOption.c_str(),
+               isJoined ? "" : " ", theValue.c_str(), theMin, theMax);
+  return Refuse();
 }
 
 int ToolUsage::Answer(int argc, char** argv) const {

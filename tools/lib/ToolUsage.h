@@ -22,6 +22,12 @@ class ToolUsage {
   int Answer(int argc, char** argv) const;
   // For arguments the tool cannot use (too few, too many): the usage on standard error; 2.
   int Refuse() const;
+  // theValue, given to theOption ("--size", or "--chapters=" where the value is joined to it), read
+  // whole as a number from theMin to theMax into *theNumber: -1 when it is one, for the tool to go
+  // on; otherwise what is wrong and the usage on standard error, and 2, the status of an option the
+  // tool does not take.
+  int Number(const std::string& theOption, const std::string& theValue, int theMin, int theMax,
+             int* theNumber) const;
 
   std::string Text() const;
 
