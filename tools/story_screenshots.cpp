@@ -23,6 +23,8 @@
 
 #include "ToolUsage.h"
 #include "app/CommandLine.h"
+#include "app/Screenshots.h"
+#include "core/NumberText.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/PopupBox.h"
 #include "game/shell/PreScreens.h"
@@ -259,28 +261,14 @@ std::vector<std::string> ShotsIn(const std::string& theFolder) {
   for (const fs::directory_entry& anEntry : fs::directory_iterator(theFolder, anError)) {
     const std::string aName = anEntry.path().filename().string();
     int aNumber = 0;
-    char aTail[8] = {};
-    if (std::sscanf(aName.c_str(), "image%d.%4s", &aNumber, aTail) == 2 && std::strcmp(aTail, "png") == 0)
+    const size_t aDigits = aName.rfind("image", 0) == 0 ? Tesk::ReadLeadingInt(aName.substr(5), &aNumber) : 0;
+    if (aDigits > 0 && aName.compare(5 + aDigits, std::string::npos, ".png") == 0)
       aShots.emplace_back(aNumber, anEntry.path().string());
   }
   std::sort(aShots.begin(), aShots.end());
   std::vector<std::string> aPaths;
   for (const auto& aShot : aShots) aPaths.push_back(aShot.second);
   return aPaths;
-}
-
-// The largest N of theFolder's "image<N>.png" files, 0 when there is none.
-int LargestShot(const std::string& theFolder) {
-  int aLargest = 0;
-  std::error_code anError;
-  for (const fs::directory_entry& anEntry : fs::directory_iterator(theFolder, anError)) {
-    int aNumber = 0;
-    char aTail[8] = {};
-    if (std::sscanf(anEntry.path().filename().c_str(), "image%d.%4s", &aNumber, aTail) == 2 &&
-        std::strcmp(aTail, "png") == 0)
-      aLargest = std::max(aLargest, aNumber);
-  }
-  return aLargest;
 }
 
 // theFrom copied to theTo, which must not be there yet; false with errno set, nothing left at theTo.
@@ -340,20 +328,20 @@ bool PutShots(const std::vector<std::string>& theShots, const std::string& theFo
       *theWhy = *it + ": " + Why(errno);
       isOk = false;
     }
-  int aNumber = isOk ? LargestShot(theFolder) + 1 : 0;
+  // Numbered as F11 numbers them; a number is taken once a screenshot is put there, or found to be
+  // in use after all.
+  std::vector<int> aTaken = isOk ? Tesk::ScreenshotNumbers(theFolder) : std::vector<int>();
   for (const std::string& aShot : theShots) {
     while (isOk) {
+      const int aNumber = Tesk::NextFileNumber(aTaken);
+      aTaken.push_back(aNumber);
       const std::string aTo = theFolder + "image" + std::to_string(aNumber) + ".png";
       if (renameat2(AT_FDCWD, aShot.c_str(), AT_FDCWD, aTo.c_str(), RENAME_NOREPLACE) == 0 ||
           ((errno == EXDEV || errno == EINVAL || errno == ENOSYS) && CopyNew(aShot, aTo))) {
         thePut->push_back(aTo);
-        ++aNumber;
         break;
       }
-      if (errno == EEXIST) {
-        ++aNumber;
-        continue;
-      }
+      if (errno == EEXIST) continue;
       *theWhy = aTo + ": " + Why(errno);
       isOk = false;
     }

@@ -2,7 +2,8 @@
 // keeps their players in: four players, the one in use saved and quit in a location of chapter 5.
 // Run once with XDG_DATA_HOME naming that folder and once with it unset and the folder the default
 // under HOME, each run ends with status 0 and names the folder that now holds its screenshots, as
-// many as the other's and numbered on from them; every file the folder held is byte for byte as it
+// many as the other's and numbered on from them and from the user's own (one of them numbered with
+// the largest int); every file the folder held is byte for byte as it
 // was, and nothing of the run is left in the temporary folder.
 #include <gtest/gtest.h>
 
@@ -115,10 +116,19 @@ TEST_F(StoryScreenshotsProgram, RunsOnAPlayersFolderTakeTheirScreenshotsAndLeave
     std::string mEnvironment;
   };
   const Way kWays[] = {{"XDG_DATA_HOME", "XDG_DATA_HOME='" + aData + "'"}, {"HOME", "-u XDG_DATA_HOME"}};
-  int aNext = 1;
+  // The user's own screenshots: the first run numbers on from theirs, and the second from its own
+  // last beside one numbered with the largest int, where one past the largest would wrap.
+  const std::string aShotsFolder = aData + "/_screenshots/";
+  fs::create_directories(aShotsFolder);
+  ASSERT_TRUE(TeskTest::WriteFile(aShotsFolder + "image5.png", "mine"));
+  const std::string aPlanted = aShotsFolder + "image2147483647.png";
+  int aNext = 6;
   std::string aCount;
   for (const Way& w : kWays) {
     SCOPED_TRACE(w.mName);
+    if (aNext > 6) {
+      ASSERT_TRUE(TeskTest::WriteFile(aPlanted, ""));
+    }
     const std::string anOutput = Run(w.mEnvironment + " HOME='" + aHome + "' TMPDIR='" + aTemp + "'",
                                      "'" + kTools + "story_screenshots'");
     ASSERT_NE(anOutput.find("status 0"), std::string::npos) << anOutput << Errors();
@@ -140,6 +150,10 @@ TEST_F(StoryScreenshotsProgram, RunsOnAPlayersFolderTakeTheirScreenshotsAndLeave
     EXPECT_EQ(Changes(aBefore, PlayersFiles(aData)), "");
     EXPECT_TRUE(fs::is_empty(aTemp)) << "the run's scratch folder is left";
   }
+  EXPECT_EQ(TeskTest::ReadFile(aShotsFolder + "image5.png"), "mine");
+  EXPECT_TRUE(fs::exists(aPlanted) && fs::file_size(aPlanted) == 0);
+  for (const auto& anEntry : fs::directory_iterator(aShotsFolder))
+    EXPECT_EQ(anEntry.path().filename().string().find('-'), std::string::npos) << anEntry.path();
 }
 
 }  // namespace
