@@ -2,7 +2,9 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,12 +29,14 @@ int32_t ProcessorClockRate() {
   while (std::fgets(aLine, sizeof(aLine), aFile) != nullptr) {
     if (std::strncmp(aLine, "cpu MHz", 7) == 0) {
       const char* aColon = std::strchr(aLine, ':');
-      if (aColon != nullptr) aMHz = std::atof(aColon + 1);
+      if (aColon != nullptr) aMHz = std::strtod(aColon + 1, nullptr);
       break;
     }
   }
   std::fclose(aFile);
   double aHz = aMHz * 1e6;
+  // Written so that a NaN gives 0 too.
+  if (!(aHz >= 0)) return 0;
   if (aHz > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(aHz);
 }
@@ -40,11 +44,21 @@ int32_t ProcessorClockRate() {
 int32_t KernelVersion() {
   utsname aName;
   if (uname(&aName) != 0) return 0;
-  int aMajor = 0, aMinor = 0, aPatch = 0;
-  std::sscanf(aName.release, "%d.%d.%d", &aMajor, &aMinor, &aPatch);
-  auto aDigit = [](int theValue, int theMax) { return theValue > theMax ? theMax : theValue; };
-  return (aDigit(aMajor, 99) / 10 << 12) | (aDigit(aMajor, 99) % 10 << 8) | (aDigit(aMinor, 15) << 4) |
-         aDigit(aPatch, 15);
+  // "major.minor.patch" and anything after; each part is held to what its digits of the answer hold.
+  unsigned long aParts[3] = {};
+  const char* p = aName.release;
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(*p))) break;
+    char* anEnd = nullptr;
+    aParts[i] = std::strtoul(p, &anEnd, 10);
+    p = anEnd;
+    if (*p != '.') break;
+    ++p;
+  }
+  const int aMajor = static_cast<int>(std::min(aParts[0], 99ul));
+  const int aMinor = static_cast<int>(std::min(aParts[1], 15ul));
+  const int aPatch = static_cast<int>(std::min(aParts[2], 15ul));
+  return (aMajor / 10 << 12) | (aMajor % 10 << 8) | (aMinor << 4) | aPatch;
 }
 
 }  // namespace
