@@ -22,6 +22,17 @@ case $BUILD_DIR in /*) ;; *) BUILD_DIR=$PWD/$BUILD_DIR ;; esac
 SECONDS_EACH=${TESK_FUZZ_SECONDS:-10}
 JOBS=${JOBS:-$(nproc)}
 
+# A number the run is given: all of it digits, and within its range, or the run stops here.
+number_in_range() { # name value min max
+  if [[ ! $2 =~ ^[0-9]{1,9}$ ]] || ((10#$2 < $3 || 10#$2 > $4)); then
+    echo "fuzz: $1 is $2, not a number from $3 to $4" >&2
+    exit 2
+  fi
+}
+number_in_range TESK_FUZZ_SECONDS "$SECONDS_EACH" 0 86400
+number_in_range JOBS "$JOBS" 1 4096
+SECONDS_EACH=$((10#$SECONDS_EACH))
+
 if ! ls fuzz/*.cpp >/dev/null 2>&1; then
   echo "fuzz: no targets"
   exit 0
@@ -33,14 +44,23 @@ if [ -n "${TESK_FUZZ_CPUS:-}" ]; then
   IFS=, read -ra aParts <<<"$TESK_FUZZ_CPUS"
   for aPart in "${aParts[@]}"; do
     if [[ $aPart == *-* ]]; then
-      for ((c = ${aPart%-*}; c <= ${aPart#*-}; c++)); do CPUS+=("$c"); done
+      number_in_range "a core of TESK_FUZZ_CPUS" "${aPart%%-*}" 0 4095
+      number_in_range "a core of TESK_FUZZ_CPUS" "${aPart#*-}" $((10#${aPart%%-*})) 4095
+      for ((c = 10#${aPart%%-*}; c <= 10#${aPart#*-}; c++)); do CPUS+=("$c"); done
     else
-      CPUS+=("$aPart")
+      number_in_range "a core of TESK_FUZZ_CPUS" "$aPart" 0 4095
+      CPUS+=("$((10#$aPart))")
     fi
   done
   RUNNERS=${#CPUS[@]}
+  if [ "$RUNNERS" = 0 ]; then
+    echo "fuzz: TESK_FUZZ_CPUS names no core" >&2
+    exit 2
+  fi
 else
   RUNNERS=${TESK_FUZZ_JOBS:-$(nproc)}
+  number_in_range TESK_FUZZ_JOBS "$RUNNERS" 1 4096
+  RUNNERS=$((10#$RUNNERS))
 fi
 
 TARGETS=("$@")

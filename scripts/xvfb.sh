@@ -15,6 +15,11 @@ start_xvfb() {
   trap 'stop_xvfb' EXIT
   # Xvfb writes the number once it accepts connections; a loaded machine may take a while.
   local aWait=${TESK_XVFB_WAIT_SECONDS:-30}
+  if [[ ! $aWait =~ ^[0-9]{1,5}$ ]] || ((10#$aWait < 1 || 10#$aWait > 86400)); then
+    echo "xvfb: TESK_XVFB_WAIT_SECONDS=$aWait is not a number of seconds from 1 to 86400; waiting 30" >&2
+    aWait=30
+  fi
+  aWait=$((10#$aWait))
   local i aNumber
   for i in $(seq 1 $((aWait * 10))); do
     # The number is whole once its line has ended.
