@@ -305,6 +305,8 @@ class TeskAppBase : public ButtonListener,
   // The number of the next numbered demo (NextFileNumber), once the oldest has gone where
   // theMaxToKeep of them are there.
   int GetNextDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep);
+  // The number of the newest numbered demo (NewestFileNumber), 0 when there is none.
+  int GetNewestDemoFileNum(const std::string& theDemoPrefix);
   virtual void ToggleDemoSoundVolume();
   void CalculateDemoTimeLeft();
 

@@ -100,9 +100,9 @@ void TeskAppBase::HandleCmdLineParam(const std::string& theParamName, const std:
     int aCount = 1;
     ReadInteger(theParamValue, 1, std::numeric_limits<int>::max(), &aCount);
     const int aBack = aCount - 1;
+    // The newest is the largest, unless -recnum's numbering began again below the largest int.
     // Further back than the numbers go names no file, and does not wrap.
-    const long long aNumber =
-        static_cast<long long>(GetMaxDemoFileNum(aNumberedPrefix, aBack, false)) - aBack;
+    const long long aNumber = static_cast<long long>(GetNewestDemoFileNum(aNumberedPrefix)) - aBack;
     mDemoFileName = aNumberedPrefix + StrFormat("%lld.dmo", aNumber);
     mPlayingDemoBuffer = true;
     mRecordingDemoBuffer = false;

@@ -686,6 +686,10 @@ int TeskAppBase::GetNextDemoFileNum(const std::string& theDemoPrefix, int theMax
   return NextFileNumber(std::move(aNumbers));
 }
 
+int TeskAppBase::GetNewestDemoFileNum(const std::string& theDemoPrefix) {
+  return NewestFileNumber(DemoFileNumbers(theDemoPrefix));
+}
+
 void TeskAppBase::ToggleDemoSoundVolume() {
   if (GetMusicVolume() != 0.0) {
     mDemoMusicVolume = GetMusicVolume();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace Tesk {
 
@@ -81,6 +82,15 @@ int NextFileNumber(std::vector<int> theTaken) {
   }
   // Every number from 1 to the largest int taken: no folder holds that many files.
   return 0;
+}
+
+int NewestFileNumber(std::vector<int> theTaken) {
+  if (theTaken.empty()) return 0;
+  const int aLargest = *std::max_element(theTaken.begin(), theTaken.end());
+  if (aLargest < k_largestInt) return aLargest;
+  // The number before the next is the newest of the run that began again, unless no run did.
+  const int aBefore = NextFileNumber(std::move(theTaken)) - 1;
+  return aBefore >= 1 ? aBefore : aLargest;
 }
 
 uint32_t ReadSecondsVariable(const char* theName) {

@@ -29,6 +29,9 @@ size_t ReadLeadingInt(std::string_view theText, int* theValue);
 // below it whose next number is free (from 1 again when that is only 0), so it never wraps and
 // never lands on a taken number, and the smallest number is still the oldest of the new ones.
 int NextFileNumber(std::vector<int> theTaken);
+// The newest of files numbered theTaken as NextFileNumber numbers them: the largest, and where the
+// numbering began again below the largest int, the last number it gave there; 0 when there is none.
+int NewestFileNumber(std::vector<int> theTaken);
 
 // The seconds environment variable theName gives, as milliseconds: a decimal number of seconds from
 // 0 to what a 32-bit count of milliseconds holds. 0 where it is not set or empty; a value that is

@@ -210,6 +210,11 @@ TEST_F(CmdLineTest, NumberedDemosLiveInTheDataFolder) {
   }
   EXPECT_TRUE(TeskTest::ReadFile(mFolder + "teskapp1.dmo").empty());
   EXPECT_TRUE(std::filesystem::exists(mFolder + "teskapp2147483647.dmo"));
+  // -playnum plays the newest of them, and goes back from it.
+  aPlayer.ParseCmdLine("-playnum");
+  EXPECT_EQ(aPlayer.mDemoFileName, mFolder + "teskapp5.dmo");
+  aPlayer.ParseCmdLine("-playnum=4");
+  EXPECT_EQ(aPlayer.mDemoFileName, mFolder + "teskapp2.dmo");
 }
 
 TEST_F(CmdLineTest, OtherOptions) {
