@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "app/DemoCommands.h"
 #include "app/DemoTimeLeft.h"
 #include "app/TeskAppBase.h"
-#include "core/CFileFind.h"
 #include "core/MTRand.h"
 #include "core/MacUtils.h"
 #include "core/NumberText.h"
@@ -274,25 +272,6 @@ std::string CheckDemoStream(const Buffer& theStream, int32_t theDemoLength) {
   }
   theStream.SeekFront();
   return aWhy;
-}
-
-// The N of each file named theDemoPrefix + N + ".dmo" whose N fits an int. The search answers bare
-// names, so the number is read after the prefix's own name part.
-std::vector<int> DemoFileNumbers(const std::string& theDemoPrefix) {
-  const std::string aName = GetFileName(theDemoPrefix);
-  std::vector<int> aNumbers;
-  WIN32_FIND_DATA aData;
-  HANDLE aFind = FindFirstFile((theDemoPrefix + "*.dmo").c_str(), &aData);
-  if (aFind == nullptr) return aNumbers;
-  do {
-    const std::string_view aFound = aData.cFileName;
-    int aNumber = 0;
-    if (aFound.compare(0, aName.size(), aName) == 0 &&
-        ReadLeadingInt(aFound.substr(aName.size()), &aNumber) > 0)
-      aNumbers.push_back(aNumber);
-  } while (FindNextFile(aFind, &aData));
-  FindClose(aFind);
-  return aNumbers;
 }
 
 // Where theMaxToKeep or more are there, the one with the smallest number goes, and its number with
@@ -673,7 +652,7 @@ void TeskAppBase::ReportDemoPlayed() {
 }
 
 int TeskAppBase::GetMaxDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep, bool doDeleteOldest) {
-  std::vector<int> aNumbers = DemoFileNumbers(theDemoPrefix);
+  std::vector<int> aNumbers = FileNumbers(theDemoPrefix, ".dmo");
   if (aNumbers.empty()) return 0;
   const int aLargest = *std::max_element(aNumbers.begin(), aNumbers.end());
   if (doDeleteOldest) DeleteOldestDemo(theDemoPrefix, theMaxToKeep, &aNumbers);
@@ -681,13 +660,13 @@ int TeskAppBase::GetMaxDemoFileNum(const std::string& theDemoPrefix, int theMaxT
 }
 
 int TeskAppBase::GetNextDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep) {
-  std::vector<int> aNumbers = DemoFileNumbers(theDemoPrefix);
+  std::vector<int> aNumbers = FileNumbers(theDemoPrefix, ".dmo");
   DeleteOldestDemo(theDemoPrefix, theMaxToKeep, &aNumbers);
   return NextFileNumber(std::move(aNumbers));
 }
 
 int TeskAppBase::GetNewestDemoFileNum(const std::string& theDemoPrefix) {
-  return NewestFileNumber(DemoFileNumbers(theDemoPrefix));
+  return NewestFileNumber(FileNumbers(theDemoPrefix, ".dmo"));
 }
 
 void TeskAppBase::ToggleDemoSoundVolume() {

@@ -7,6 +7,9 @@
 #include <limits>
 #include <utility>
 
+#include "core/CFileFind.h"
+#include "core/Common.h"
+
 namespace Tesk {
 
 namespace {
@@ -24,29 +27,28 @@ std::string_view WithoutPlus(std::string_view theText) {
   return theText;
 }
 
-}  // namespace
-
-bool ReadInteger(std::string_view theText, int theMin, int theMax, int* theValue) {
+// theText whole as a T (after an optional '+') from theMin to theMax.
+template <typename T>
+bool ReadWhole(std::string_view theText, T theMin, T theMax, T* theValue) {
   const std::string_view aText = WithoutPlus(theText);
   if (aText.empty()) return false;
-  int aValue = 0;
-  const std::from_chars_result aResult = std::from_chars(aText.data(), aText.data() + aText.size(), aValue);
-  if (aResult.ec != std::errc() || aResult.ptr != aText.data() + aText.size()) return false;
-  if (aValue < theMin || aValue > theMax) return false;
-  *theValue = aValue;
-  return true;
-}
-
-bool ReadDecimal(std::string_view theText, double theMin, double theMax, double* theValue) {
-  const std::string_view aText = WithoutPlus(theText);
-  if (aText.empty()) return false;
-  double aValue = 0;
+  T aValue = 0;
   const std::from_chars_result aResult = std::from_chars(aText.data(), aText.data() + aText.size(), aValue);
   if (aResult.ec != std::errc() || aResult.ptr != aText.data() + aText.size()) return false;
   // Written so that a NaN, which compares false with everything, is refused too.
   if (!(aValue >= theMin && aValue <= theMax)) return false;
   *theValue = aValue;
   return true;
+}
+
+}  // namespace
+
+bool ReadInteger(std::string_view theText, int theMin, int theMax, int* theValue) {
+  return ReadWhole(theText, theMin, theMax, theValue);
+}
+
+bool ReadDecimal(std::string_view theText, double theMin, double theMax, double* theValue) {
+  return ReadWhole(theText, theMin, theMax, theValue);
 }
 
 size_t ReadLeadingInt(std::string_view theText, int* theValue) {
@@ -65,6 +67,24 @@ size_t ReadLeadingInt(std::string_view theText, int* theValue) {
   if (aResult.ec != std::errc()) return 0;
   *theValue = aValue;
   return static_cast<size_t>(aResult.ptr - theText.data());
+}
+
+std::vector<int> FileNumbers(const std::string& theStem, const std::string& theExtension) {
+  // The search answers bare names, so the number is read after the stem's own name part.
+  const std::string aName = GetFileName(theStem);
+  std::vector<int> aNumbers;
+  WIN32_FIND_DATA aData;
+  HANDLE aFind = FindFirstFile((theStem + "*" + theExtension).c_str(), &aData);
+  if (aFind == nullptr) return aNumbers;
+  do {
+    const std::string_view aFound = aData.cFileName;
+    int aNumber = 0;
+    if (aFound.compare(0, aName.size(), aName) == 0 &&
+        ReadLeadingInt(aFound.substr(aName.size()), &aNumber) > 0)
+      aNumbers.push_back(aNumber);
+  } while (FindNextFile(aFind, &aData));
+  FindClose(aFind);
+  return aNumbers;
 }
 
 int NextFileNumber(std::vector<int> theTaken) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,11 @@ bool ReadDecimal(std::string_view theText, double theMin, double theMax, double*
 // digits): the characters it takes, or 0, *theValue as it was, where there is none or its digits
 // do not fit an int.
 size_t ReadLeadingInt(std::string_view theText, int* theValue);
+
+// The N of each file named theStem + N + theExtension (theStem a path whose last part begins the
+// names; the search, as FindFirstFile's, ignores case, the name part before N does not), N read as
+// ReadLeadingInt reads it; none where the folder is missing.
+std::vector<int> FileNumbers(const std::string& theStem, const std::string& theExtension);
 
 // The number for a new file beside files numbered theTaken: one past the largest, and 1 where none
 // is above 0. Where the largest is the largest int, the numbering goes on from the highest number
