@@ -1,6 +1,7 @@
 #include "resources/ResourceManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cwchar>
 
@@ -228,8 +229,12 @@ bool ResourceManager::ParseImageResource(XMLElement& theElement) {
   if (const TeskString* aValue = Find(theElement, L"alphaimage"))
     aRes->mAlphaImage = mDefaultPath + Narrow(*aValue);
   if (const TeskString* aValue = Find(theElement, L"alphacolor")) {
-    unsigned int aColor;
-    if (swscanf(aValue->c_str(), L"%x", &aColor) == 1) aRes->mAlphaColor = aColor;
+    // Hexadecimal as "%x" reads it; digits past 32 bits are no colour, where they wrapped into one.
+    wchar_t* anEnd = nullptr;
+    errno = 0;
+    const unsigned long long aColor = std::wcstoull(aValue->c_str(), &anEnd, 16);
+    if (anEnd != aValue->c_str() && errno == 0 && aColor <= 0xFFFFFFFFu)
+      aRes->mAlphaColor = static_cast<uint32_t>(aColor);
   }
   if (const TeskString* aValue = Find(theElement, L"variant")) aRes->mVariant = Narrow(*aValue);
   if (const TeskString* aValue = Find(theElement, L"alphagrid"))

@@ -260,6 +260,12 @@ TEST_F(ManifestTest, AbsurdCelCountsAndDelaysAreRefused) {
                     R"(framedelay="65535" /></Resources></ResourceManifest>)"));
   EXPECT_EQ(Image("s")->mAnimInfo.mTotalAnimTime, 32766 * 65535);
 
+  // An alpha colour past 32 bits is none.
+  ASSERT_TRUE(Parse(R"(<ResourceManifest><Resources id="g"><Image id="C" path="c.png" )"
+                    R"(alphacolor="1ff00ff00" /></Resources></ResourceManifest>)"));
+  ASSERT_NE(Image("C"), nullptr);
+  EXPECT_EQ(Image("C")->mAlphaColor, 0xFFFFFFu);
+
   // A volume that is no finite number is not given; a pan is held to the speakers' ends.
   ASSERT_TRUE(Parse(R"(<ResourceManifest><Resources id="g"><Sound id="W" path="w.wav" volume="nan" )"
                     R"(pan="99999999999" /><Sound id="V" path="v.wav" volume="1e999" pan="-20000" />)"
