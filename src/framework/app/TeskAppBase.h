@@ -305,8 +305,9 @@ class TeskAppBase : public ButtonListener,
   // The number of the next numbered demo (NextFileNumber), once the oldest has gone where
   // theMaxToKeep of them are there.
   int GetNextDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep);
-  // The number of the newest numbered demo (NewestFileNumber), 0 when there is none.
-  int GetNewestDemoFileNum(const std::string& theDemoPrefix);
+  // The number of the numbered demo theBack before the newest (FileNumberBefore): 0 back is the
+  // newest, 0 when there is none.
+  long long GetDemoFileNumBefore(const std::string& theDemoPrefix, int theBack);
   virtual void ToggleDemoSoundVolume();
   void CalculateDemoTimeLeft();
 

@@ -99,10 +99,9 @@ void TeskAppBase::HandleCmdLineParam(const std::string& theParamName, const std:
   } else if (theParamName == "-playnum") {
     int aCount = 1;
     ReadInteger(theParamValue, 1, std::numeric_limits<int>::max(), &aCount);
-    const int aBack = aCount - 1;
-    // The newest is the largest, unless -recnum's numbering began again below the largest int.
-    // Further back than the numbers go names no file, and does not wrap.
-    const long long aNumber = static_cast<long long>(GetNewestDemoFileNum(aNumberedPrefix)) - aBack;
+    // Counted back in the order -recnum gave the numbers; further back than they go names no
+    // file, and does not wrap.
+    const long long aNumber = GetDemoFileNumBefore(aNumberedPrefix, aCount - 1);
     mDemoFileName = aNumberedPrefix + StrFormat("%lld.dmo", aNumber);
     mPlayingDemoBuffer = true;
     mRecordingDemoBuffer = false;

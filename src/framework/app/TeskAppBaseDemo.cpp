@@ -274,12 +274,13 @@ std::string CheckDemoStream(const Buffer& theStream, int32_t theDemoLength) {
   return aWhy;
 }
 
-// Where theMaxToKeep or more are there, the one with the smallest number goes, and its number with
-// it once it is gone.
-void DeleteOldestDemo(const std::string& theDemoPrefix, int theMaxToKeep, std::vector<int>* theNumbers) {
-  if (theNumbers->empty() || theNumbers->size() < static_cast<size_t>(std::max(theMaxToKeep, 0))) return;
-  const auto anOldest = std::min_element(theNumbers->begin(), theNumbers->end());
-  if (std::remove((theDemoPrefix + StrFormat("%d.dmo", *anOldest)).c_str()) == 0) theNumbers->erase(anOldest);
+// Where theMaxToKeep or more are there, the oldest in the order their numbers were given goes:
+// the smallest, unless the numbering began again below the largest int, when those above the
+// newest are older.
+void DeleteOldestDemo(const std::string& theDemoPrefix, int theMaxToKeep,
+                      const std::vector<int>& theNumbers) {
+  if (theNumbers.empty() || theNumbers.size() < static_cast<size_t>(std::max(theMaxToKeep, 0))) return;
+  std::remove((theDemoPrefix + StrFormat("%d.dmo", OldestFileNumber(theNumbers))).c_str());
 }
 
 }  // namespace
@@ -655,18 +656,20 @@ int TeskAppBase::GetMaxDemoFileNum(const std::string& theDemoPrefix, int theMaxT
   std::vector<int> aNumbers = FileNumbers(theDemoPrefix, ".dmo");
   if (aNumbers.empty()) return 0;
   const int aLargest = *std::max_element(aNumbers.begin(), aNumbers.end());
-  if (doDeleteOldest) DeleteOldestDemo(theDemoPrefix, theMaxToKeep, &aNumbers);
+  if (doDeleteOldest) DeleteOldestDemo(theDemoPrefix, theMaxToKeep, aNumbers);
   return aLargest;
 }
 
 int TeskAppBase::GetNextDemoFileNum(const std::string& theDemoPrefix, int theMaxToKeep) {
-  std::vector<int> aNumbers = FileNumbers(theDemoPrefix, ".dmo");
-  DeleteOldestDemo(theDemoPrefix, theMaxToKeep, &aNumbers);
-  return NextFileNumber(std::move(aNumbers));
+  const std::vector<int> aNumbers = FileNumbers(theDemoPrefix, ".dmo");
+  // Numbered before the oldest goes, so a recording kept alone is not followed by its own name.
+  const int aNext = NextFileNumber(aNumbers);
+  DeleteOldestDemo(theDemoPrefix, theMaxToKeep, aNumbers);
+  return aNext;
 }
 
-int TeskAppBase::GetNewestDemoFileNum(const std::string& theDemoPrefix) {
-  return NewestFileNumber(FileNumbers(theDemoPrefix, ".dmo"));
+long long TeskAppBase::GetDemoFileNumBefore(const std::string& theDemoPrefix, int theBack) {
+  return FileNumberBefore(FileNumbers(theDemoPrefix, ".dmo"), theBack);
 }
 
 void TeskAppBase::ToggleDemoSoundVolume() {

@@ -113,6 +113,26 @@ int NewestFileNumber(std::vector<int> theTaken) {
   return aBefore >= 1 ? aBefore : aLargest;
 }
 
+int OldestFileNumber(std::vector<int> theTaken) {
+  if (theTaken.empty()) return 0;
+  const int aNewest = NewestFileNumber(theTaken);
+  std::sort(theTaken.begin(), theTaken.end());
+  const auto anAbove = std::upper_bound(theTaken.begin(), theTaken.end(), aNewest);
+  return anAbove != theTaken.end() ? *anAbove : theTaken.front();
+}
+
+long long FileNumberBefore(std::vector<int> theTaken, int theBack) {
+  const bool hasTaken = !theTaken.empty();
+  const int aLargest = hasTaken ? *std::max_element(theTaken.begin(), theTaken.end()) : 0;
+  const int aNewest = NewestFileNumber(std::move(theTaken));
+  const long long aBefore = static_cast<long long>(aNewest) - theBack;
+  // Only a numbering that began again goes on below 1: round from the largest int, down to the
+  // numbers above the newest.
+  if (aBefore >= 1 || aNewest == aLargest) return aBefore;
+  const long long aWrapped = static_cast<long long>(k_largestInt) + aBefore;
+  return aWrapped > aNewest ? aWrapped : aBefore;
+}
+
 uint32_t ReadSecondsVariable(const char* theName) {
   const char* aValue = std::getenv(theName);
   if (aValue == nullptr || aValue[0] == '\0') return 0;

@@ -38,6 +38,15 @@ int NextFileNumber(std::vector<int> theTaken);
 // The newest of files numbered theTaken as NextFileNumber numbers them: the largest, and where the
 // numbering began again below the largest int, the last number it gave there; 0 when there is none.
 int NewestFileNumber(std::vector<int> theTaken);
+// The oldest of files numbered theTaken in the order NextFileNumber gives numbers: the smallest
+// above the newest (given before the numbering began again below the largest int), else the
+// smallest of all; 0 when there is none.
+int OldestFileNumber(std::vector<int> theTaken);
+// The number theBack places before the newest in that order: down from the newest, and where the
+// numbering began again, from the largest int down to the numbers above the newest once it passes
+// 1. Further back than that is the newest less theBack, below 1: a number NextFileNumber never
+// gives, hence the wider type.
+long long FileNumberBefore(std::vector<int> theTaken, int theBack);
 
 // The seconds environment variable theName gives, as milliseconds: a decimal number of seconds from
 // 0 to what a 32-bit count of milliseconds holds. 0 where it is not set or empty; a value that is

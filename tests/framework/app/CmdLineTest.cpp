@@ -2,10 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "DemoTestApp.h"
 #include "app/CommandLine.h"
@@ -198,23 +200,78 @@ TEST_F(CmdLineTest, NumberedDemosLiveInTheDataFolder) {
   EXPECT_EQ(aThird.mDemoFileName, mFolder + "teskapp7.dmo");
   EXPECT_TRUE(TeskTest::ReadFile(mFolder + "teskapp2.dmo").empty());
 
-  // Beside a recording numbered with the largest int, where one past it would wrap, each new
-  // recording has a file of its own: from 1 again, on from there, and the oldest of them goes.
-  for (int i = 3; i <= 7; ++i) std::remove((mFolder + StrFormat("teskapp%d.dmo", i)).c_str());
-  ASSERT_TRUE(TeskTest::WriteFile(mFolder + "teskapp2147483647.dmo", ""));
-  for (const char* aName : {"teskapp1.dmo", "teskapp2.dmo", "teskapp3.dmo", "teskapp4.dmo", "teskapp5.dmo"}) {
-    DemoTestApp aRecorder;
-    aRecorder.ParseCmdLine("-recnum=5");
-    EXPECT_EQ(aRecorder.mDemoFileName, mFolder + aName);
-    ASSERT_TRUE(TeskTest::WriteFile(aRecorder.mDemoFileName, "x"));
+  // One kept: the next is numbered before the one there goes, so no name is made twice running.
+  for (int i = 3; i <= 5; ++i) std::remove((mFolder + StrFormat("teskapp%d.dmo", i)).c_str());
+  DemoTestApp aFourth;
+  aFourth.ParseCmdLine("-recnum=1");
+  EXPECT_EQ(aFourth.mDemoFileName, mFolder + "teskapp7.dmo");
+  EXPECT_FALSE(std::filesystem::exists(mFolder + "teskapp6.dmo"));
+}
+
+// Where one past the largest int would wrap, -recnum numbers from 1 again: every new recording has
+// a file of its own, the oldest in the order of making goes (those numbered before the numbering
+// began again first), and -playnum counts back in that order, from 1 on down from the top.
+TEST_F(CmdLineTest, NumberedDemosKeepTheirOrderWhereTheNumberingBeganAgain) {
+  constexpr int k_top = 2147483647;
+  struct Case {
+    const char* name;
+    std::vector<int> planted;
+    std::vector<int> made;  // by one -recnum run after another, keeping five
+    std::vector<int> kept;  // in the order of making
+  };
+  const Case kCases[] = {
+      {"one at the top", {k_top}, {1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6}},
+      {"five up to the top",
+       {k_top - 4, k_top - 3, k_top - 2, k_top - 1, k_top},
+       {1, 2, 3},
+       {k_top - 1, k_top, 1, 2, 3}},
+      {"two with a gap", {k_top - 3, k_top}, {k_top - 2, k_top - 1, 1, 2, 3}, {k_top - 1, k_top, 1, 2, 3}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(mFolder);
+    ASSERT_TRUE(std::filesystem::create_directory(mFolder));
+    auto aName = [this](long long theNumber) { return mFolder + StrFormat("teskapp%lld.dmo", theNumber); };
+    for (int aNumber : c.planted) ASSERT_TRUE(TeskTest::WriteFile(aName(aNumber), "planted"));
+    // A link to each recording as it is made: a kept one is still that file, not a later one of
+    // its name.
+    const std::string aLinks = TeskTest::MakeTempDir("made") + "/";
+    for (int aNumber : c.made) {
+      {
+        DemoTestApp aRecorder;
+        aRecorder.ParseCmdLine("-recnum");
+        EXPECT_EQ(aRecorder.mDemoFileName, aName(aNumber));
+      }
+      ASSERT_TRUE(std::filesystem::exists(aName(aNumber)));
+      std::filesystem::create_hard_link(aName(aNumber), aLinks + std::to_string(aNumber));
+    }
+    std::vector<int> aKept;
+    for (const auto& anEntry : std::filesystem::directory_iterator(mFolder)) {
+      int aNumber = 0;
+      ASSERT_EQ(std::sscanf(anEntry.path().filename().c_str(), "teskapp%d.dmo", &aNumber), 1);
+      aKept.push_back(aNumber);
+    }
+    std::sort(aKept.begin(), aKept.end());
+    std::vector<int> anExpected = c.kept;
+    std::sort(anExpected.begin(), anExpected.end());
+    EXPECT_EQ(aKept, anExpected);
+    for (int aNumber : c.made) {
+      if (std::count(c.kept.begin(), c.kept.end(), aNumber) != 0) {
+        EXPECT_TRUE(std::filesystem::equivalent(aName(aNumber), aLinks + std::to_string(aNumber))) << aNumber;
+      }
+    }
+    // -playnum=1 is the newest, each further one the one made before it, then none.
+    DemoTestApp aPlayer;
+    for (size_t i = 0; i <= c.kept.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      aPlayer.ParseCmdLine(StrFormat("-playnum=%zu", i + 1));
+      if (i < c.kept.size()) {
+        EXPECT_EQ(aPlayer.mDemoFileName, aName(c.kept[c.kept.size() - 1 - i]));
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(aPlayer.mDemoFileName));
+      }
+    }
   }
-  EXPECT_TRUE(TeskTest::ReadFile(mFolder + "teskapp1.dmo").empty());
-  EXPECT_TRUE(std::filesystem::exists(mFolder + "teskapp2147483647.dmo"));
-  // -playnum plays the newest of them, and goes back from it.
-  aPlayer.ParseCmdLine("-playnum");
-  EXPECT_EQ(aPlayer.mDemoFileName, mFolder + "teskapp5.dmo");
-  aPlayer.ParseCmdLine("-playnum=4");
-  EXPECT_EQ(aPlayer.mDemoFileName, mFolder + "teskapp2.dmo");
 }
 
 TEST_F(CmdLineTest, OtherOptions) {

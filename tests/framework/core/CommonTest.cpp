@@ -147,10 +147,20 @@ TEST(NumberText, ASecondsVariableIsTakenOnlyWithinWhatTheClockHolds) {
     bool isTold;
   };
   const Case kCases[] = {
-      {nullptr, 0, false},  {"", 0, false},           {"3", 3000, false},
-      {"0.25", 250, false}, {"0", 0, false},          {"4294967.295", 4294967295u, false},
-      {"-1", 0, true},      {"1e10", 0, true},        {"nan", 0, true},
-      {"ten", 0, true},     {"4294967.296", 0, true}, {"-0.5", 0, true},
+      {nullptr, 0, false},
+      {"", 0, false},
+      {"3", 3000, false},
+      {"0.25", 250, false},
+      {"0", 0, false},
+      {"4294967.295", 4294967295u, false},
+      {"-1", 0, true},
+      {"1e10", 0, true},
+      {"nan", 0, true},
+      {"ten", 0, true},
+      {"4294967.296", 0, true},
+      {"-0.5", 0, true},
+      // Within the last second above the limit: no limit, not the milliseconds that wrap.
+      {"4294967.5", 0, true},
   };
   const char* aWas = std::getenv("TESK_RUN_SECONDS");
   const bool hadOne = aWas != nullptr;
@@ -174,6 +184,48 @@ TEST(NumberText, ASecondsVariableIsTakenOnlyWithinWhatTheClockHolds) {
   } else {
     unsetenv("TESK_RUN_SECONDS");
   }
+}
+
+// Numbered files (recordings, screenshots) in the order their numbers were given: up from 1, and
+// where one past the largest int would wrap, from 1 again below it, after the numbers above.
+TEST(NumberText, NumberedFilesKeepTheOrderTheirNumbersWereGivenIn) {
+  constexpr int k_top = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    std::vector<int> taken;
+    int next;
+    int oldest;
+    std::vector<long long> back;  // 0, 1, 2... before the newest
+  };
+  const Case kCases[] = {
+      {"none", {}, 1, 0, {0, -1}},
+      {"one", {4}, 5, 4, {4, 3}},
+      {"gaps count as numbers", {1, 3, 5}, 6, 1, {5, 4, 3, 2, 1, 0}},
+      {"below 1 is no recording's", {-3, 0, 2}, 3, -3, {2, 1, 0, -1}},
+      {"up to the largest int", {k_top - 1, k_top}, 1, k_top - 1, {k_top, k_top - 1, k_top - 2}},
+      {"begun again", {1, 2, k_top - 1, k_top}, 3, k_top - 1, {2, 1, k_top, k_top - 1, k_top - 2}},
+      // A gap below the largest int is where the numbering goes on.
+      {"a gap at the top", {1, 2, k_top - 2, k_top}, k_top - 1, k_top, {k_top - 2, k_top - 3}},
+      {"begun again, the old ones gone", {1, 2, 3}, 4, 1, {3, 2, 1, 0}},
+      {"begun again past them all", {1, 2, 3, k_top}, 4, k_top, {3, 2, 1, k_top, k_top - 1, k_top - 2}},
+      {"begun again at once", {1, k_top}, 2, k_top, {1, k_top, k_top - 1}},
+      {"begun again inside a gap", {5, 6, k_top - 1, k_top}, 7, k_top - 1, {6, 5, 4, 3, 2, 1, k_top}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NextFileNumber(c.taken), c.next);
+    EXPECT_EQ(NewestFileNumber(c.taken), c.next - 1 >= 1 ? c.next - 1 : (c.taken.empty() ? 0 : k_top));
+    EXPECT_EQ(OldestFileNumber(c.taken), c.oldest);
+    for (size_t i = 0; i < c.back.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(FileNumberBefore(c.taken, static_cast<int>(i)), c.back[i]);
+    }
+  }
+  // Round the numbers above the newest, up to it again, is further back than they go; as far back
+  // as an int goes, from either end, nothing wraps.
+  EXPECT_EQ(FileNumberBefore({1, k_top}, k_top - 1), 2);
+  EXPECT_EQ(FileNumberBefore({1, k_top}, k_top), 1LL - k_top);
+  EXPECT_EQ(FileNumberBefore({-5}, k_top), -5LL - k_top);
 }
 
 TEST(XMLDecodeString, Table) {
