@@ -17,6 +17,9 @@ bool WaitFor(const std::function<bool()>& theDone) {
   return true;
 }
 
-std::string TimeoutPrefix() { return "timeout " + std::to_string(kWaitSeconds) + " "; }
+std::string TimeoutPrefix() {
+  // A program that takes the polite signal and goes on anyway is killed a little later.
+  return "timeout -k " + std::to_string(kTimeoutGraceSeconds) + " " + std::to_string(kWaitSeconds) + " ";
+}
 
 }  // namespace TeskTest

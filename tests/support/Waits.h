@@ -30,7 +30,11 @@ std::chrono::steady_clock::time_point WaitDeadline();
 // Looks at theDone every few milliseconds until it holds, at most kWaitSeconds; whether it held.
 bool WaitFor(const std::function<bool()>& theDone);
 
-// "timeout N " for a shell command that ends by itself: a run that outlives the wait is ended.
+// How long a program that outlived the wait has to end after it is asked to, before it is killed.
+constexpr int kTimeoutGraceSeconds = 10;
+
+// "timeout -k G N " for a shell command that ends by itself: a run that outlives the wait is asked
+// to end (SIGTERM), and killed where it does not.
 std::string TimeoutPrefix();
 
 }  // namespace TeskTest

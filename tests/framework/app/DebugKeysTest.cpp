@@ -116,6 +116,7 @@ TEST(Screenshots, NumberedAfterTheLargestTaken) {
       {"gaps and strangers", {"image1.png", "image7.png", "imageX.png", "picture9.png", "image12.jpg"}, 8},
       {"case is ignored by the search", {"IMAGE3.PNG", "image2.png"}, 3},
       {"a sign and space as scanf's %d reads them", {"image+6.png", "image 4.png", "image-9.png"}, 7},
+      {"a space as scanf's %d skips it", {"image 4.png"}, 5},
       {"digits past an int are no number", {"image99999999999.png", "image2147483648.png", "image4.png"}, 5},
       // One past the largest int would wrap: the numbering begins again from 1, and then goes on
       // from the newest of those, never onto a name that is there.

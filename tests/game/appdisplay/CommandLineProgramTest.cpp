@@ -52,14 +52,14 @@ class CommandLineProgram : public ::testing::Test {
 TEST_F(CommandLineProgram, PlainRecordAndPlayKeepTheDemoInTheDataFolder) {
   const std::string aDemo = mData + kFolderInData + "teskapp.dmo";
   const ScriptRun aRecorded = RunGameScript(TeskTest::MakeTempDir("cmdline-record"), Environment(mResources),
-                                            "TESK_RUN_SECONDS=2 timeout $WAIT \"$GAME\" -record\n");
+                                            "TESK_RUN_SECONDS=2 $TIMEOUT \"$GAME\" -record\n");
   ASSERT_EQ(aRecorded.mStatus, 0) << aRecorded.mErrors;
   ASSERT_TRUE(fs::exists(aDemo)) << aRecorded.mErrors;
   const std::string anUpdates = Between(aRecorded.mErrors, "demo: recorded " + aDemo + ": ", " updates");
   ASSERT_FALSE(anUpdates.empty()) << aRecorded.mErrors;
 
   const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("cmdline-play"), Environment(mResources),
-                                          "timeout $WAIT \"$GAME\" -play\n");
+                                          "$TIMEOUT \"$GAME\" -play\n");
   EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;
   EXPECT_EQ(Between(aPlayed.mErrors, "demo: played " + aDemo + ": ", " updates"),
             anUpdates + " of " + anUpdates)
@@ -72,7 +72,7 @@ TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWr
   const std::string aFolder = mData + kFolderInData;
   const ScriptRun aRecorded =
       RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-record"), Environment(mResources),
-                    "TESK_RUN_SECONDS=1 timeout $WAIT \"$GAME\" -record\n");
+                    "TESK_RUN_SECONDS=1 $TIMEOUT \"$GAME\" -record\n");
   ASSERT_EQ(aRecorded.mStatus, 0) << aRecorded.mErrors;
   const pid_t aDead = fork();
   if (aDead == 0) _exit(0);
@@ -85,7 +85,7 @@ TEST_F(CommandLineProgram, APlayedDemoSweepsThePreferencesTemporaryFileOfADeadWr
   const std::string aPreferences = TeskTest::ReadFile(aFolder + "Preferences.txt");
 
   const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("cmdline-sweep-play"),
-                                          Environment(mResources), "timeout $WAIT \"$GAME\" -play\n");
+                                          Environment(mResources), "$TIMEOUT \"$GAME\" -play\n");
   EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;
   EXPECT_NE(aPlayed.mErrors.find("demo: played"), std::string::npos) << aPlayed.mErrors;
   EXPECT_FALSE(fs::exists(aDeadFile));
@@ -133,7 +133,7 @@ TEST_F(CommandLineProgram, ARunEndedAtStartUpSweepsTheTemporaryFilesOfDeadWriter
       ASSERT_TRUE(TeskTest::WriteFile(aFolder + aFile + ".tmp" + std::to_string(aDead), "half a file"));
     }
     const ScriptRun aRun = RunGameScript(TeskTest::MakeTempDir("cmdline-early"), Environment(mResources),
-                                         "timeout $WAIT \"$GAME\" " + c.mOptions + "\n");
+                                         "$TIMEOUT \"$GAME\" " + c.mOptions + "\n");
     EXPECT_EQ(aRun.mStatus, c.mStatus) << aRun.mErrors;
     EXPECT_NE(aRun.mErrors.find(c.mSaid), std::string::npos) << aRun.mErrors;
     for (const char* aFile : kFiles) {
@@ -153,9 +153,9 @@ TEST_F(CommandLineProgram, ARecordingEndedByASignalPlaysBackToItsEndAndStops) {
     const ScriptRun aRecorded = RunGameScript(
         TeskTest::MakeTempDir("cmdline-signal-record"), Environment(mResources),
         "set -m\n"
-        "timeout $WAIT \"$GAME\" -record &\n"
+        "$TIMEOUT \"$GAME\" -record &\n"
         "aGame=$!\n"
-        "aWindow=$(timeout $WAIT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
+        "aWindow=$($TIMEOUT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
         "xdotool sleep 0.8 mousemove --window $aWindow 400 300 sleep 0.2 click 1 sleep 0.3\n"
         "pkill -" +
             std::string(aSignal) +
@@ -166,7 +166,7 @@ TEST_F(CommandLineProgram, ARecordingEndedByASignalPlaysBackToItsEndAndStops) {
         << aRecorded.mErrors;
 
     const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("cmdline-signal-play"),
-                                            Environment(mResources), "timeout $WAIT \"$GAME\" -play\n");
+                                            Environment(mResources), "$TIMEOUT \"$GAME\" -play\n");
     EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;  // not stopped by the timeout
     TeskTest::ExpectPlayedToItsEnd(aRecorded.mErrors, aPlayed.mErrors, aDemo);
   }
@@ -177,9 +177,9 @@ TEST_F(CommandLineProgram, TheScreenSaverTakesThreePointerMovesAndEndsAtTheFourt
   const ScriptRun aRun =
       RunGameScript(TeskTest::MakeTempDir("cmdline-saver"), Environment(mResources),
                     "xdotool mousemove 40 40\n"
-                    "timeout $WAIT \"$GAME\" -screensaver &\n"
+                    "$TIMEOUT \"$GAME\" -screensaver &\n"
                     "aGame=$!\n"
-                    "timeout $WAIT xdotool search --sync --onlyvisible --name 'Gloam Hollow' >/dev/null\n"
+                    "$TIMEOUT xdotool search --sync --onlyvisible --name 'Gloam Hollow' >/dev/null\n"
                     "sleep 1.5\n"
                     "for aSpot in '200 150' '300 250' '400 350'; do\n"
                     "  xdotool mousemove $aSpot; sleep 0.3\n"
@@ -240,7 +240,7 @@ TEST_F(CommandLineProgram, ChangeDirWorksInTheNamedFolderAloneOrRefusesIt) {
     const std::string anOption = c.mFolder.empty() ? "" : " -changedir='" + c.mFolder + "'";
     const ScriptRun aRun = RunGameScript(TeskTest::MakeTempDir("cmdline-changedir"),
                                          Environment(c.mOwn.empty() ? mResources : c.mOwn),
-                                         "TESK_RUN_SECONDS=1 timeout $WAIT \"$GAME\"" + anOption + "\n");
+                                         "TESK_RUN_SECONDS=1 $TIMEOUT \"$GAME\"" + anOption + "\n");
     EXPECT_EQ(aRun.mStatus, c.mStatus) << aRun.mErrors;
     if (c.mSaid.empty()) {
       EXPECT_EQ(aRun.mErrors.find("-changedir"), std::string::npos) << aRun.mErrors;

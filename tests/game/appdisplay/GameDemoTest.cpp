@@ -42,9 +42,9 @@ struct GameFolders {
 ScriptRun RecordARun(const GameFolders& theFolders) {
   return RunGameScript(
       TeskTest::MakeTempDir("demo-record"), theFolders.mEnvironment + " TESK_RUN_SECONDS=4",
-      "timeout $WAIT \"$GAME\" -recnum &\n"
+      "$TIMEOUT \"$GAME\" -recnum &\n"
       "aGame=$!\n"
-      "aWindow=$(timeout $WAIT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
+      "aWindow=$($TIMEOUT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
       "if [ -n \"$aWindow\" ]; then\n"
       "  xdotool sleep 0.8 mousemove --window $aWindow 400 300 sleep 0.2 click 1 "
       "sleep 0.3 type --delay 60 ab\n"
@@ -77,7 +77,7 @@ TEST(GameDemo, ARecordedRunOfTheGamePlaysBackToTheSameUpdate) {
 
   // Played: no timed end; the recording's close ends it.
   const ScriptRun aPlayed = RunGameScript(TeskTest::MakeTempDir("demo-play"), aFolders.mEnvironment,
-                                          "timeout $WAIT \"$GAME\" -playnum=1\n");
+                                          "$TIMEOUT \"$GAME\" -playnum=1\n");
   EXPECT_EQ(aPlayed.mStatus, 0) << aPlayed.mErrors;
   TeskTest::ExpectPlayedToItsEnd(aRecorded.mErrors, aPlayed.mErrors, aFile);
   EXPECT_EQ(fs::exists(aFolder + "profile.prof"), aProfileAfterRecording);
@@ -101,7 +101,7 @@ TEST(GameDemo, ADamagedDemoIsRefusedOrItsReplayHandsTheRunToThePlayer) {
     EXPECT_TRUE(TeskTest::WriteFile(aScratch + "/" + theName, theBytes));
     return RunGameScript(TeskTest::MakeTempDir("demo-damaged-play"),
                          aFolders.mEnvironment + " TESK_RUN_SECONDS=2",
-                         "timeout $WAIT \"$GAME\" -play -demofile='" + aScratch + "/" + theName + "'\n");
+                         "$TIMEOUT \"$GAME\" -play -demofile='" + aScratch + "/" + theName + "'\n");
   };
   auto Flipped = [&aWhole](size_t theByte, int theBit) {
     std::string aBytes = aWhole;

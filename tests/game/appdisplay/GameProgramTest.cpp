@@ -271,9 +271,9 @@ TEST_F(GameProgram, PreferencesOutsideTheirRangesStartTheGameOnItsDefaultsAndAre
   const ProgramTest::ScriptRun aRun = ProgramTest::RunGameScript(
       TeskTest::MakeTempDir("program-prefs-range"),
       "TESK_RESOURCES_DIR='" + ResourcesDir() + "' TESK_RUN_SECONDS=3",
-      "timeout $WAIT \"$GAME\" &\n"
+      "$TIMEOUT \"$GAME\" &\n"
       "aGame=$!\n"
-      "aWindow=$(timeout $WAIT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
+      "aWindow=$($TIMEOUT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
       "echo \"display $(xdotool getdisplaygeometry)\" >&2\n"
       "[ -n \"$aWindow\" ] && xdotool getwindowgeometry --shell $aWindow | sed 's/^/window /' >&2\n"
       "wait $aGame\n");

@@ -1,6 +1,7 @@
 // Runs the game binary from a bash script, as a user at a shell would: the script names the
-// binary $GAME, may drive its window with xdotool, and its standard error is kept. $WAIT is the
-// tests' wait in seconds (TeskTest::kWaitSeconds), for "timeout $WAIT" around what ends by itself.
+// binary $GAME, may drive its window with xdotool, and its standard error is kept. $TIMEOUT is
+// TeskTest::TimeoutPrefix(), to put before what ends by itself: ended after the tests' wait, and
+// killed after a grace period where it takes the signal and goes on, as the game may.
 #pragma once
 
 #include <sys/wait.h>
@@ -29,9 +30,9 @@ inline ScriptRun RunGameScript(const std::string& theScratch, const std::string&
   const std::string aSuppressions = theScratch + "/lsan.supp";
   TeskTest::WriteFile(aSuppressions, __lsan_default_suppressions());
   const std::string aScript = theScratch + "/run.sh";
-  TeskTest::WriteFile(aScript, "export GAME='" + std::string(TESK_TEST_BINARY_DIR) +
-                                   "/../game' WAIT=" + std::to_string(TeskTest::kWaitSeconds) +
-                                   " SDL_AUDIODRIVER=dummy TESK_ALERTS=stderr LSAN_OPTIONS=suppressions=" +
+  TeskTest::WriteFile(aScript, "export GAME='" + std::string(TESK_TEST_BINARY_DIR) + "/../game' TIMEOUT='" +
+                                   TeskTest::TimeoutPrefix() +
+                                   "' SDL_AUDIODRIVER=dummy TESK_ALERTS=stderr LSAN_OPTIONS=suppressions=" +
                                    aSuppressions + " " + theEnvironment + "\n" + theScript);
   const std::string anErrors = theScratch + "/stderr.txt";
   const int aResult = std::system(("bash '" + aScript + "' 2>'" + anErrors + "' >/dev/null").c_str());

@@ -47,9 +47,9 @@ TEST(NoDataFolderProgram, ReadsAndWritesNoUserFileBesideItsResources) {
           "/stamp'",
       "touch \"$STAMP\"\n"
       "cd \"$START\"\n"
-      "timeout $WAIT \"$GAME\" &\n"
+      "$TIMEOUT \"$GAME\" &\n"
       "aGame=$!\n"
-      "aWindow=$(timeout $WAIT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
+      "aWindow=$($TIMEOUT xdotool search --sync --onlyvisible --name 'Gloam Hollow' | head -n1)\n"
       "if [ -n \"$aWindow\" ]; then\n"
       "  xdotool sleep 1 mousemove --window $aWindow 400 300 sleep 0.2 key ctrl+alt+d sleep 0.2 key F11\n"
       "fi\n"
