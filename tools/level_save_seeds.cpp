@@ -8,6 +8,7 @@
 
 #include "ImageWriters.h"
 #include "LocationFixtures.h"
+#include "ScratchFolder.h"
 #include "ToolUsage.h"
 #include "app/TeskAppBase.h"
 #include "core/Common.h"
@@ -24,9 +25,14 @@ int main(int argc, char** argv) {
   char aCwd[4096];
   if (anOut[0] != '/' && getcwd(aCwd, sizeof(aCwd)) != nullptr) anOut = std::string(aCwd) + "/" + anOut;
   Tesk::MkDir(anOut);
-  const std::string aWork = "/tmp/level-save-seeds-" + std::to_string(getpid());
-  Tesk::MkDir(aWork + "/builddata");
-  if (chdir(aWork.c_str()) != 0) return 1;
+  // Where the fixture locations are written and read; static, so that a std::exit removes it too.
+  static TeskTools::ScratchFolder sWork("level-save-seeds");
+  if (sWork.Path().empty()) {
+    std::fprintf(stderr, "level_save_seeds: cannot make a scratch folder in %s\n", sWork.Why().c_str());
+    return 1;
+  }
+  Tesk::MkDir(sWork.Path() + "/builddata");
+  if (chdir(sWork.Path().c_str()) != 0) return 1;
   for (int anId : {7, 3}) TeskTools::WriteLocationFiles(".", anId, TeskTools::StandardLocation(anId, 2));
   Tesk::TeskAppBase anApp;
   Tesk::ProfileData aProfile;

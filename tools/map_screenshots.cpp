@@ -13,6 +13,7 @@
 
 #include "FontSheetWriter.h"
 #include "LevelAppRig.h"
+#include "ScratchFolder.h"
 #include "ToolUsage.h"
 #include "app/TeskAppBase.h"
 #include "core/Common.h"
@@ -168,9 +169,14 @@ int main(int argc, char** argv) {
   Tesk::MkDir(anOut);
   const std::string aResources = anArgs.size() > 1 ? anArgs[1] : TESK_DEFAULT_RESOURCES_DIR;
   if (chdir(aResources.c_str()) != 0) return 1;
-  const std::string aData = "/tmp/map-screenshots-" + std::to_string(getpid()) + "/";
-  Tesk::MkDir(aData);
-  Tesk::SetAppDataFolder(aData);
+  // The game's data folder for the run; static, so that the game's own std::exit (a resource it
+  // cannot load) removes it too.
+  static TeskTools::ScratchFolder sData("map-screenshots");
+  if (sData.Path().empty()) {
+    std::fprintf(stderr, "map_screenshots: cannot make a scratch data folder in %s\n", sData.Why().c_str());
+    return 1;
+  }
+  Tesk::SetAppDataFolder(sData.Path() + "/");
   Tesk::SRand(5);
   TeskTools::LevelAppRig anApp;
   if (!anApp.loadGameGroups()) {

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "ToolUsage.h"
 #include "app/CommandLine.h"
 #include "app/Screenshots.h"
@@ -241,19 +242,6 @@ std::string UserDataFolder() {
 
 std::string Why(int theErrno) { return std::strerror(theErrno); }
 
-// A scratch folder of the run's own under TMPDIR (or /tmp).
-bool MakeScratch(std::string* thePath, std::string* theWhy) {
-  const char* aTmp = std::getenv("TMPDIR");
-  std::string aTemplate = (aTmp != nullptr && aTmp[0] == '/' ? std::string(aTmp) : std::string("/tmp")) +
-                          "/story_screenshots-XXXXXX";
-  if (mkdtemp(aTemplate.data()) == nullptr) {
-    *theWhy = aTemplate.substr(0, aTemplate.rfind('/')) + ": " + Why(errno);
-    return false;
-  }
-  *thePath = aTemplate;
-  return true;
-}
-
 // The "image<N>.png" files of theFolder in the order they were taken.
 std::vector<std::string> ShotsIn(const std::string& theFolder) {
   std::vector<std::pair<int, std::string>> aShots;
@@ -373,9 +361,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string aShotsFolder = aUserData + "/_screenshots/";
-  std::string aScratch, aWhy;
-  if (!MakeScratch(&aScratch, &aWhy)) {
-    std::fprintf(stderr, "story_screenshots: cannot make a scratch data folder in %s\n", aWhy.c_str());
+  // Static, so that the game's own std::exit (a resource it cannot load) removes it too.
+  static TeskTools::ScratchFolder sScratchFolder("story_screenshots");
+  const std::string aScratch = sScratchFolder.Path();
+  std::string aWhy;
+  if (aScratch.empty()) {
+    std::fprintf(stderr, "story_screenshots: cannot make a scratch data folder in %s\n",
+                 sScratchFolder.Why().c_str());
     return 1;
   }
   // Before any thread starts: the game reads its data folder, and F11 its folder, from here.
@@ -415,11 +407,8 @@ int main(int argc, char** argv) {
       isOk = false;
     }
   }
-  std::error_code anError;
-  fs::remove_all(aScratch, anError);
-  if (anError) {
-    std::fprintf(stderr, "story_screenshots: cannot remove the scratch data folder %s: %s\n",
-                 aScratch.c_str(), anError.message().c_str());
+  if (!sScratchFolder.Remove(&aWhy)) {
+    std::fprintf(stderr, "story_screenshots: %s\n", aWhy.c_str());
     isOk = false;
   }
   return isOk ? 0 : 1;

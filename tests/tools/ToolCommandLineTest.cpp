@@ -2,13 +2,14 @@
 // outside its option's range), in an empty scratch folder: it answers with its usage (on standard
 // output and status 0 for help, on standard error and status 2 otherwise) and writes nothing,
 // neither in the folder it was started in nor in the places it writes by default (the per-user
-// data folder, its working folder under /tmp, the resources folder).
+// data folder, its scratch folder under TMPDIR, the resources folder).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -29,9 +30,11 @@ struct Answer {
   std::string mErr;
 };
 
-// Runs theTool with theArgs in theFolder, its home, data and temporary folders inside it.
+// Runs theTool with theArgs in theFolder, its home, data and temporary folders inside it, and
+// theResources as the game's resources folder where it is given.
 Answer RunTool(const std::string& theTool, const std::vector<std::string>& theArgs,
-               const std::string& theFolder, const std::string& theCapture) {
+               const std::string& theFolder, const std::string& theCapture,
+               const std::string& theResources = std::string()) {
   const std::string anOut = theCapture + "/out", anErr = theCapture + "/err";
   const pid_t aChild = fork();
   if (aChild == 0) {
@@ -41,6 +44,7 @@ Answer RunTool(const std::string& theTool, const std::vector<std::string>& theAr
     setenv("TMPDIR", (theFolder + "/tmp").c_str(), 1);
     setenv("TESK_ALERTS", "stderr", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!theResources.empty()) setenv("TESK_RESOURCES_DIR", theResources.c_str(), 1);
     const int anOutFd = open(anOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int anErrFd = open(anErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (anOutFd < 0 || anErrFd < 0) _exit(127);
@@ -62,8 +66,8 @@ Answer RunTool(const std::string& theTool, const std::vector<std::string>& theAr
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  // Whatever the child left under /tmp in its own name (the tools' working folders end in their
-  // process id) counts as written too.
+  // Whatever the child left under /tmp in its own name (ending in its process id) counts as
+  // written too: a tool's scratch folder is under TMPDIR, and goes with the tool.
   for (const auto& anEntry : fs::directory_iterator("/tmp")) {
     const std::string aName = anEntry.path().filename().string();
     const std::string aSuffix = "-" + std::to_string(aChild);
@@ -172,6 +176,62 @@ TEST(ToolCommandLine, EveryToolAnswersHelpAndAnUnknownOptionWithItsUsageAndWrite
     }
   }
   EXPECT_EQ(Listing(TESK_DEFAULT_RESOURCES_DIR), aResources) << "the resources folder changed";
+}
+
+// The folders under theFolder whose names begin with one of thePrefixes.
+std::vector<std::string> Named(const std::string& theFolder, const std::vector<std::string>& thePrefixes) {
+  std::vector<std::string> aNames;
+  std::error_code anError;
+  for (const auto& anEntry : fs::directory_iterator(theFolder, anError)) {
+    const std::string aName = anEntry.path().filename().string();
+    for (const std::string& aPrefix : thePrefixes)
+      if (aName.rfind(aPrefix, 0) == 0) aNames.push_back(aName);
+  }
+  std::sort(aNames.begin(), aNames.end());
+  return aNames;
+}
+
+// The tools that play the game in a scratch folder make it under TMPDIR, a name of their own that
+// nobody can make first, and remove it however they end: well, refused, or on assets that do not
+// load; nothing is left in the system's temporary folder either.
+TEST(ToolCommandLine, ScratchFoldersAreMadeUnderTmpdirAndGoWithTheTool) {
+  struct Case {
+    const char* mTool;
+    std::vector<std::string> mArgs;
+    bool mNoAssets;  // the resources folder empty
+    int mStatus;
+    const char* mWrote;  // in the output folder
+  };
+  const std::string anEmpty = TeskTest::MakeTempDir("no-assets");
+  const Case kCases[] = {
+      {"map_screenshots", {"out", "--chapters=1"}, false, 0, "map_chapter1_first.png"},
+      {"map_screenshots", {"out", anEmpty, "--chapters=1"}, true, 1, nullptr},
+      {"map_screenshots", {"out", "--chapters=0"}, false, 2, nullptr},
+      {"level_save_seeds", {"out"}, false, 0, "level1_fresh.sav"},
+      {"level_save_seeds", {"out", "more"}, false, 2, nullptr},
+  };
+  const std::vector<std::string> kNames = {"map-screenshots-", "level-save-seeds-"};
+  const std::string aSystemTmp = fs::temp_directory_path().string();
+  const std::vector<std::string> aBefore = Named("/tmp", kNames);
+  const std::string aCapture = TeskTest::MakeTempDir("tool-scratch");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.mTool) + " " + c.mArgs.back());
+    const std::string aFolder = TeskTest::MakeTempDir("tool-scratch");
+    ASSERT_TRUE(fs::create_directory(aFolder + "/tmp"));
+    const Answer a = RunTool(std::string(TESK_TOOLS_DIR) + "/" + c.mTool, c.mArgs, aFolder, aCapture,
+                             c.mNoAssets ? anEmpty : std::string());
+    EXPECT_EQ(a.mStatus, c.mStatus) << a.mErr;
+    if (c.mWrote != nullptr) {
+      EXPECT_TRUE(fs::exists(aFolder + "/out/" + c.mWrote)) << a.mErr;
+    }
+    EXPECT_TRUE(fs::is_empty(aFolder + "/tmp"))
+        << "left " << fs::directory_iterator(aFolder + "/tmp")->path();
+  }
+  EXPECT_TRUE(fs::is_empty(anEmpty));
+  EXPECT_EQ(Named("/tmp", kNames), aBefore);
+  if (aSystemTmp != "/tmp") {
+    EXPECT_TRUE(Named(aSystemTmp, kNames).empty());
+  }
 }
 
 }  // namespace
