@@ -388,6 +388,7 @@ class TeskAppBase : public ButtonListener,
   bool mIsScreenSaver;
   bool mAllowMonitorPowersave;
   bool mNoDefer;
+  // Made before the cursor thread starts and gone only once it has stopped, so it reads this as is.
   DDInterface* mDDInterface;
   bool mAlphaDisabled;
   MusicInterface* mMusicInterface;
