@@ -138,8 +138,9 @@ void TeskAppBase::CursorThreadProc() {
     int y;
     uint32_t aPos = gLastMousePos.load();
     if (mPlayingDemoBuffer) {
-      x = mLastDemoMouseX;
-      y = mLastDemoMouseY;
+      const TPoint<int> aDemoPos = mLastDemoMousePos;
+      x = aDemoPos.mX;
+      y = aDemoPos.mY;
     } else {
       x = static_cast<int16_t>(aPos & 0xFFFF);
       y = static_cast<int16_t>(aPos >> 16);
