@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
       d->DrawLine(260, 20, 260 + 200 * std::cos(i * 0.13), 20 + 200 * std::sin(i * 0.13),
                   Tesk::Color(255, 255, 255), 0);
     aDisplay.SetCursorImage(&anArrow);
-    aDisplay.mCursorX = 400;
-    aDisplay.mCursorY = 280;
+    aDisplay.mCursorPos = Tesk::TPoint<int>(400, 280);
     // The frame is kept as it is presented: afterwards the buffer it was drawn in may hold
     // anything (under X the window's front buffer reads back black).
     aDisplay.CaptureNextFrame();

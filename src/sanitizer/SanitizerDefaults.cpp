@@ -1,5 +1,6 @@
-// The runtime options every program of a sanitized build starts with; the build links this into
-// each of them (see the top CMakeLists.txt). ASAN_OPTIONS is read after these and overrides them.
+// The runtime options and suppressions every program of a sanitized build (AddressSanitizer or
+// ThreadSanitizer) starts with; the build links this into each of them (see the top
+// CMakeLists.txt). ASAN_OPTIONS is read after these and overrides them.
 //
 // intercept_tls_get_addr=0: GCC 12's runtime records each dynamic TLS block that
 // __tls_get_addr hands out, for the leak checker to scan. It takes a block that starts 16 bytes
@@ -12,4 +13,10 @@
 // blocks included, among the live roots.
 extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
   return "intercept_tls_get_addr=0";
+}
+
+// Under ThreadSanitizer: the software OpenGL driver's own worker threads synchronise in code
+// that is not instrumented, so their fences look like races.
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() {
+  return "race:swrast_dri.so\n";
 }

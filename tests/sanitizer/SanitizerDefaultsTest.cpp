@@ -11,6 +11,7 @@
 
 // Defined by every program of a sanitized build; absent from the others.
 extern "C" __attribute__((weak)) const char* __asan_default_options();
+extern "C" __attribute__((weak)) const char* __tsan_default_suppressions();
 
 namespace {
 
@@ -18,6 +19,11 @@ namespace {
 constexpr bool k_Sanitized = true;
 #else
 constexpr bool k_Sanitized = false;
+#endif
+#if defined(__SANITIZE_THREAD__)
+constexpr bool k_ThreadSanitized = true;
+#else
+constexpr bool k_ThreadSanitized = false;
 #endif
 
 // The program hands its dynamic TLS block a chunk it freed; without a quarantine the allocator
@@ -48,6 +54,13 @@ TEST(SanitizerDefaults, TheProgramLeavesDynamicTlsUnrecorded) {
   ASSERT_NE(__asan_default_options, nullptr);
   EXPECT_NE(std::string(__asan_default_options()).find("intercept_tls_get_addr=0"), std::string::npos)
       << __asan_default_options();
+}
+
+// The software OpenGL driver alone: a race in the project's own code is always reported.
+TEST(SanitizerDefaults, UnderThreadSanitizerOnlyTheSoftwareOpenGLDriverIsSuppressed) {
+  if (!k_ThreadSanitized) GTEST_SKIP() << "not a ThreadSanitizer build";
+  ASSERT_NE(__tsan_default_suppressions, nullptr);
+  EXPECT_EQ(std::string(__tsan_default_suppressions()), "race:swrast_dri.so\n");
 }
 
 // The runtime would take this block for one with a header in front, scan a bogus range at exit

@@ -191,8 +191,7 @@ TeskAppBase::TeskAppBase()
       mPlayingDemoBuffer(false),
       mWindowClosed(false),
       mDemoLength(0),
-      mLastDemoMouseX(0),
-      mLastDemoMouseY(0),
+      mLastDemoMousePos(TPoint<int>(0, 0)),
       mCtrlDown(false),
       mAltDown(false),
       mVSyncUpdates(false),
@@ -638,8 +637,9 @@ void RecordDemoMessage(TeskAppBase* theApp, const tagMSG& theMessage) {
   int x = LParamX(theMessage.lParam);
   int y = LParamY(theMessage.lParam);
   theApp->MapMouseToFrame(x, y);
-  const int dx = x - theApp->mLastDemoMouseX;
-  const int dy = y - theApp->mLastDemoMouseY;
+  const TPoint<int> aLast = theApp->mLastDemoMousePos;
+  const int dx = x - aLast.mX;
+  const int dy = y - aLast.mY;
   if (dx < -31 || dx > 31 || dy < -31 || dy > 31) {
     RecordDemoCommand(theApp, false, DEMO_MOUSE_POSITION);
     aBuffer.WriteNumBits(x, 12);
@@ -687,8 +687,7 @@ void RecordDemoMessage(TeskAppBase* theApp, const tagMSG& theMessage) {
     aBuffer.WriteNumBits(isDown ? 1 : 0, 1);
     aBuffer.WriteNumBits(aButton, 3);
   }
-  theApp->mLastDemoMouseX = x;
-  theApp->mLastDemoMouseY = y;
+  theApp->mLastDemoMousePos = TPoint<int>(x, y);
 }
 
 }  // namespace

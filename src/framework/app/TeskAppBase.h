@@ -20,6 +20,7 @@
 #include "core/Ratio.h"
 #include "core/Registry.h"
 #include "core/RegistryDemoHooks.h"
+#include "graphics/AtomicPoint.h"
 #include "graphics/ImageRegistry.h"
 #include "graphics/SharedImage.h"
 #include "graphics/SharedImageRef.h"
@@ -389,6 +390,7 @@ class TeskAppBase : public ButtonListener,
   bool mIsScreenSaver;
   bool mAllowMonitorPowersave;
   bool mNoDefer;
+  // Made before the cursor thread starts and gone only once it has stopped, so it reads this as is.
   DDInterface* mDDInterface;
   bool mAlphaDisabled;
   MusicInterface* mMusicInterface;
@@ -472,11 +474,13 @@ class TeskAppBase : public ButtonListener,
   std::atomic<int32_t> mCompletedLoadingThreadTasks;
   // Demo recording and playback.
   bool mRecordingDemoBuffer;
-  bool mPlayingDemoBuffer;
+  // The cursor thread reads both of these: it follows the replay's pointer while one plays.
+  std::atomic<bool> mPlayingDemoBuffer;
   bool mWindowClosed;
   int32_t mDemoLength;
-  int32_t mLastDemoMouseX;
-  int32_t mLastDemoMouseY;
+  // Where the demo's pointer last was, recorded or replayed: one value, so that x and y always
+  // belong together.
+  AtomicPoint mLastDemoMousePos;
   std::string mDemoPrefix = "teskapp";
   std::string mDemoFileName = "teskapp.dmo";
   Buffer mDemoBuffer;

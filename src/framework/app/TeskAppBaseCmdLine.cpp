@@ -159,7 +159,7 @@ bool TeskAppBase::ScreenSaverWindowProc(WindowRef theWindow, uint32_t theMessage
     case WM_CREATE:
       if (!sSaverCreated) {
         sSaverCreated = true;
-        Point aMouse;
+        ::Point aMouse;
         GetGlobalMouse(&aMouse);
         sSaverLastMouseX = aMouse.h;
         sSaverLastMouseY = aMouse.v;

@@ -339,17 +339,20 @@ void TeskAppBase::ProcessDemo() {
     bool isKnown = true;
     if (mDemoIsShortCmd) {
       if (mDemoCmdNum == DEMO_MOUSE_SHORTMOVE && aHas(12)) {
-        mLastDemoMouseX += aBuffer.ReadNumBits(6, true);
-        mLastDemoMouseY += aBuffer.ReadNumBits(6, true);
-        if (aWidgets != nullptr) aWidgets->MouseMove(mLastDemoMouseX, mLastDemoMouseY);
+        TPoint<int> aPos = mLastDemoMousePos;
+        aPos.mX += aBuffer.ReadNumBits(6, true);
+        aPos.mY += aBuffer.ReadNumBits(6, true);
+        mLastDemoMousePos = aPos;
+        if (aWidgets != nullptr) aWidgets->MouseMove(aPos.mX, aPos.mY);
       } else if (mDemoCmdNum == DEMO_MOUSE_BUTTON && aHas(4)) {
         const bool isDown = aBuffer.ReadNumBits(1, false) != 0;
         const int aButton = aBuffer.ReadNumBits(3, true);
         if (aWidgets != nullptr) {
+          const TPoint<int> aPos = mLastDemoMousePos;
           if (isDown) {
-            aWidgets->MouseDown(mLastDemoMouseX, mLastDemoMouseY, aButton);
+            aWidgets->MouseDown(aPos.mX, aPos.mY, aButton);
           } else {
-            aWidgets->MouseUp(mLastDemoMouseX, mLastDemoMouseY, aButton);
+            aWidgets->MouseUp(aPos.mX, aPos.mY, aButton);
           }
         }
       } else {
@@ -357,12 +360,14 @@ void TeskAppBase::ProcessDemo() {
       }
     } else {
       switch (mDemoCmdNum) {
-        case DEMO_MOUSE_POSITION:
+        case DEMO_MOUSE_POSITION: {
           if (!(isKnown = aHas(24))) break;
-          mLastDemoMouseX = aBuffer.ReadNumBits(12, false);
-          mLastDemoMouseY = aBuffer.ReadNumBits(12, false);
-          if (aWidgets != nullptr) aWidgets->MouseMove(mLastDemoMouseX, mLastDemoMouseY);
+          const int x = aBuffer.ReadNumBits(12, false);
+          const int y = aBuffer.ReadNumBits(12, false);
+          mLastDemoMousePos = TPoint<int>(x, y);
+          if (aWidgets != nullptr) aWidgets->MouseMove(x, y);
           break;
+        }
         case DEMO_ACTIVATE_APP:
           if (!(isKnown = aHas(1))) break;
           mActive = aBuffer.ReadNumBits(1, false) != 0;
@@ -398,7 +403,10 @@ void TeskAppBase::ProcessDemo() {
           EnforceCursor();
           break;
         case DEMO_MOUSE_EXIT:
-          if (aWidgets != nullptr) aWidgets->MouseExit(mLastDemoMouseX, mLastDemoMouseY);
+          if (aWidgets != nullptr) {
+            const TPoint<int> aPos = mLastDemoMousePos;
+            aWidgets->MouseExit(aPos.mX, aPos.mY);
+          }
           mMouseIn = false;
           EnforceCursor();
           break;

@@ -158,7 +158,11 @@ void TeskAppBase::SwitchScreenMode(bool wantWindowed, bool, bool force) {
 void TeskAppBase::Set3DAcclerated(bool is3D, bool reinit) {
   if (mDDInterface == nullptr || mDDInterface->mIs3D == is3D) return;
   mUserChanged3DSetting = true;
-  mDDInterface->mIs3D = is3D;
+  {
+    // The cursor thread reads it under the display lock.
+    AutoCrit aLock(GetDisplayLock());
+    mDDInterface->mIs3D = is3D;
+  }
   if (!reinit) return;
   int aResult = InitDDInterface();
   if (aResult != RESULT_OK) {

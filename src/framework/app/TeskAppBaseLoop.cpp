@@ -391,9 +391,7 @@ bool TeskAppBase::DrawDirtyStuff() {
 bool TeskAppBase::CursorMovedSinceDrawn() const {
   // The cursor thread moves a 2-D cursor itself unless a present was about to; a 3-D one moves
   // only with a present.
-  return mDDInterface != nullptr && mDDInterface->mCursorImage != nullptr &&
-         (mDDInterface->mCursorX != mDDInterface->mCursorDrawnX ||
-          mDDInterface->mCursorY != mDDInterface->mCursorDrawnY);
+  return mDDInterface != nullptr && mDDInterface->CursorMovedSinceDrawn();
 }
 
 void TeskAppBase::Redraw(TRect<int>* theClipRect) {

@@ -138,23 +138,24 @@ void TeskAppBase::CursorThreadProc() {
     int y;
     uint32_t aPos = gLastMousePos.load();
     if (mPlayingDemoBuffer) {
-      x = mLastDemoMouseX;
-      y = mLastDemoMouseY;
+      const TPoint<int> aDemoPos = mLastDemoMousePos;
+      x = aDemoPos.mX;
+      y = aDemoPos.mY;
     } else {
       x = static_cast<int16_t>(aPos & 0xFFFF);
       y = static_cast<int16_t>(aPos >> 16);
     }
     DDInterface* aDisplay = mDDInterface;
     if (mDrawCount != 0 && aDisplay != nullptr) {
-      aLastX = aDisplay->mCursorX;
-      aLastY = aDisplay->mCursorY;
+      const TPoint<int> aCursorPos = aDisplay->mCursorPos;
+      aLastX = aCursorPos.mX;
+      aLastY = aCursorPos.mY;
     }
     if (x != aLastX || y != aLastY) {
-      int aPeriod = aDisplay != nullptr ? aDisplay->mMillisPerFrame : 0;
+      int aPeriod = aDisplay != nullptr ? aDisplay->mMillisPerFrame.load() : 0;
       if (aDisplay != nullptr && static_cast<int32_t>(GetTickCount() - mLastDrawTick) <= aPeriod + 5) {
         // A present is due any moment; it draws the cursor there.
-        aDisplay->mCursorX = x;
-        aDisplay->mCursorY = y;
+        aDisplay->mCursorPos = TPoint<int>(x, y);
       } else if (aDisplay != nullptr) {
         aDisplay->SetCursorPos(x, y);
       }

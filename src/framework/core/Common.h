@@ -1,6 +1,7 @@
 // Types and conventions every part of the framework shares.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <string>
@@ -10,10 +11,12 @@ typedef std::wstring TeskString;
 
 namespace Tesk {
 
-// 1 while an assertion's condition is being evaluated.
-extern int gInAssert;
+// 1 while a failed assertion is being reported, on whichever thread it failed: the main thread
+// holds back the messages it would act on meanwhile. An assertion that holds never sets it.
+extern std::atomic<int> gInAssert;
 
-// Prints "<file>:<line>: failed assertion `<text>'" to standard error and stops the process.
+// Sets gInAssert, prints "<file>:<line>: failed assertion `<text>'" to standard error and stops
+// the process.
 [[noreturn]] void AssertFailed(const char* theFile, unsigned theLine, const char* theText);
 
 // Debug output; does nothing in this build.
@@ -80,10 +83,7 @@ int wcsicmp(const wchar_t* theLeft, const wchar_t* theRight);
 int32_t _wtol(const wchar_t* theString);
 int _wtoi(const wchar_t* theString);
 
-#define TESK_ASSERT(cond)                                              \
-  do {                                                                 \
-    Tesk::gInAssert = 1;                                               \
-    bool aTeskAssertOk = static_cast<bool>(cond);                      \
-    Tesk::gInAssert = 0;                                               \
-    if (!aTeskAssertOk) Tesk::AssertFailed(__FILE__, __LINE__, #cond); \
+#define TESK_ASSERT(cond)                                                        \
+  do {                                                                           \
+    if (!static_cast<bool>(cond)) Tesk::AssertFailed(__FILE__, __LINE__, #cond); \
   } while (0)

@@ -89,8 +89,7 @@ DDInterface::DDInterface(TeskAppBase* theApp)
       mInitCount(0),
       mCursorWidth(k_CursorAreaSize),
       mCursorHeight(k_CursorAreaSize),
-      mCursorX(0),
-      mCursorY(0),
+      mCursorPos(TPoint<int>(0, 0)),
       mCursorDrawnX(0),
       mCursorDrawnY(0),
       mCursorImage(nullptr),
@@ -451,8 +450,7 @@ bool DDInterface::Redraw(TRect<int>* theClipRect) {
     }
     mD3DInterface->Flush();
     if (mCursorImage != nullptr) {
-      mCursorDrawnX = mCursorX;
-      mCursorDrawnY = mCursorY;
+      TakeCursorPos();
       int x = mCursorDrawnX - mCursorWidth / 2 + (mCursorWidth - mCursorImage->mWidth) / 2;
       int y = mCursorDrawnY - mCursorHeight / 2 + (mCursorHeight - mCursorImage->mHeight) / 2;
       mD3DInterface->Blt(mCursorImage, static_cast<float>(x), static_cast<float>(y),
@@ -487,8 +485,7 @@ bool DDInterface::Redraw(TRect<int>* theClipRect) {
   HRESULT aResult = DD_OK;
   if (mIsWindowed) {
     if (!mVideoOnlyDraw) {
-      mCursorDrawnX = mCursorX;
-      mCursorDrawnY = mCursorY;
+      TakeCursorPos();
       DrawCursorTo(mDrawSurface, false);
       if (mAppView.mWaitForVSync && !mAppView.mSoftVSyncWait) {
         bool isFailed = mBeamFailCount > 2;
@@ -549,8 +546,7 @@ bool DDInterface::Redraw(TRect<int>* theClipRect) {
     } else {
       if (mAppView.mWaitForVSync && !mAppView.mSoftVSyncWait)
         mDirectDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
-      mCursorDrawnX = mCursorX;
-      mCursorDrawnY = mCursorY;
+      TakeCursorPos();
       DrawCursorTo(mSecondarySurface, true);
       aResult = mPrimarySurface->Blt(&aDest, mSecondarySurface, &aSrc, DDBLT_WAIT, &aFx);
     }
@@ -562,14 +558,12 @@ bool DDInterface::Redraw(TRect<int>* theClipRect) {
   if (!mAppView.mInPopup && mAppView.mPageFlip) {
     if (ShowsFrameAsItIs() || mVideoOnlyDraw) {
       if (!mVideoOnlyDraw) mSecondarySurface->Blt(&aDest, mDrawSurface, &aSrc, DDBLT_WAIT, &aFx);
-      mCursorDrawnX = mCursorX;
-      mCursorDrawnY = mCursorY;
+      TakeCursorPos();
       DrawCursorTo(mSecondarySurface, true);
     } else {
       // Scaled to the screen: the cursor goes into the frame, to be scaled with it, and out of the
       // draw buffer again once the frame is copied.
-      mCursorDrawnX = mCursorX;
-      mCursorDrawnY = mCursorY;
+      TakeCursorPos();
       DrawCursorTo(mDrawSurface, false);
       mSecondarySurface->Blt(&aDest, mDrawSurface, &aSrc, DDBLT_WAIT, &aFx);
       if (mHasOldCursorArea) RestoreOldCursorAreaFrom(mDrawSurface, false);

@@ -15,6 +15,7 @@
 #include "core/Ratio.h"
 #include "display/D3DInterface.h"
 #include "display/DIRECTDRAW2.h"
+#include "graphics/AtomicPoint.h"
 #include "graphics/Image.h"
 #include "graphics/NativeDisplay.h"
 #include "graphics/TRect.h"
@@ -87,6 +88,8 @@ class DDInterface : public NativeDisplay {
   void DrawCursorTo(DIRECTDRAWSURFACE3* theSurface, bool theFlag);
   void MoveCursorTo(DIRECTDRAWSURFACE3* theSurface, bool adjustToWindow, int x, int y);
   void RestoreOldCursorAreaFrom(DIRECTDRAWSURFACE3* theSurface, bool adjustToWindow);
+  // Whether an image cursor is not drawn where the pointer is.
+  bool CursorMovedSinceDrawn();
   // Shows a frame that another thread (the cursor thread) changed; the main loop calls it.
   bool PresentPending();
   // Screenshots: the frame the next Redraw presents is kept as the window shows it. In 3-D
@@ -121,7 +124,7 @@ class DDInterface : public NativeDisplay {
   TRect<int> mPresentationRect;
   int mFullScreenBits;
   int mRefreshRate;
-  int mMillisPerFrame;
+  std::atomic<int> mMillisPerFrame;  // the cursor thread reads it unlocked
   int mBeamFailCount;
   std::unique_ptr<int[]> mRedAddTable;
   std::unique_ptr<int[]> mGreenAddTable;
@@ -141,8 +144,9 @@ class DDInterface : public NativeDisplay {
   int mInitCount;
   int mCursorWidth;
   int mCursorHeight;
-  std::atomic<int> mCursorX;
-  std::atomic<int> mCursorY;
+  // Where the pointer is, which the cursor thread sets: one value, so that x and y always belong
+  // together. The rest of the cursor's state is read and written under the display lock.
+  AtomicPoint mCursorPos;
   int mCursorDrawnX;
   int mCursorDrawnY;
   Image* mCursorImage;
@@ -156,6 +160,8 @@ class DDInterface : public NativeDisplay {
  private:
   // Draws the cursor image centred at (x, y) of theSurface (a save area or a frame buffer).
   void DrawCursorImage(DIRECTDRAWSURFACE3* theSurface, int x, int y);
+  // The cursor is drawn next where the pointer is now.
+  void TakeCursorPos();
   void BuildColorTables();
   void KeepPresentedFrame();
 

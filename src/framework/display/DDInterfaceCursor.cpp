@@ -36,8 +36,7 @@ bool DDInterface::SetCursorImage(Image* theImage) {
 }
 
 void DDInterface::SetCursorPos(int x, int y) {
-  mCursorX = x;
-  mCursorY = y;
+  mCursorPos = TPoint<int>(x, y);
   if (mInRedraw) return;
   AutoCrit aLock(mCritSect);
   // In 3-D, and with the frame shown scaled, the cursor is drawn into the frame by the next
@@ -50,6 +49,17 @@ void DDInterface::SetCursorPos(int x, int y) {
     mCursorDrawnY = y;
     DrawCursorTo(mPrimarySurface, true);
   }
+}
+
+bool DDInterface::CursorMovedSinceDrawn() {
+  AutoCrit aLock(mCritSect);
+  return mCursorImage != nullptr && !(mCursorPos.Load() == TPoint<int>(mCursorDrawnX, mCursorDrawnY));
+}
+
+void DDInterface::TakeCursorPos() {
+  const TPoint<int> aPos = mCursorPos;
+  mCursorDrawnX = aPos.mX;
+  mCursorDrawnY = aPos.mY;
 }
 
 void DDInterface::DrawCursorImage(DIRECTDRAWSURFACE3* theSurface, int x, int y) {

@@ -353,8 +353,7 @@ TEST_F(DemoFileTest, SmallMovesAreShortCommandsAndLargeOnesPositions) {
     SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
     DemoTestApp anApp;
     PrepareRecording(anApp);
-    anApp.mLastDemoMouseX = 200;
-    anApp.mLastDemoMouseY = 200;
+    anApp.mLastDemoMousePos = Tesk::TPoint<int>(200, 200);
     anApp.mMouseIn = true;
     DemoRecorder(&anApp).Send(WM_MOUSEMOVE, 0, MakeMouseLParam(200 + c.dx, 200 + c.dy));
     const Buffer& aBuffer = anApp.mDemoBuffer;
@@ -367,8 +366,7 @@ TEST_F(DemoFileTest, SmallMovesAreShortCommandsAndLargeOnesPositions) {
     // And each replays to the same spot.
     DemoTestApp aPlayer;
     aPlayer.mPlayingDemoBuffer = true;
-    aPlayer.mLastDemoMouseX = 200;
-    aPlayer.mLastDemoMouseY = 200;
+    aPlayer.mLastDemoMousePos = Tesk::TPoint<int>(200, 200);
     aPlayer.mDemoBuffer = anApp.mDemoBuffer;
     aPlayer.mDemoBuffer.SeekFront();
     aPlayer.ProcessDemo();
@@ -486,8 +484,7 @@ TEST_F(DemoFileTest, EveryCommandReplays) {
     DemoTestApp aPlayer;
     aPlayer.mPlayingDemoBuffer = true;
     aPlayer.mIsOpeningURL = true;
-    aPlayer.mLastDemoMouseX = 10;
-    aPlayer.mLastDemoMouseY = 20;
+    aPlayer.mLastDemoMousePos = Tesk::TPoint<int>(10, 20);
     c.write(aPlayer.mDemoBuffer);
     // A filler due later: the replay goes on, rather than ending and handing the run over here.
     aPlayer.mDemoBuffer.WriteNumBits(15, 4);

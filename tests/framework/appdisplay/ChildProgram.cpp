@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "support/Waits.h"
@@ -36,16 +37,21 @@ void Run::Start(const std::string& theTest,
   _exit(127);
 }
 
-bool Run::Ended() {
-  bool isPassed = false;
-  TeskTest::WaitFor([&] {
-    int aStatus = 0;
-    if (mChild <= 0 || waitpid(mChild, &aStatus, WNOHANG) != mChild) return mChild <= 0;
-    mChild = 0;
-    isPassed = WIFEXITED(aStatus) && WEXITSTATUS(aStatus) == 0;
-    return true;
-  });
-  return isPassed;
+testing::AssertionResult Run::Ended() {
+  if (mChild <= 0) return testing::AssertionFailure() << "no process was started";
+  int aStatus = 0;
+  const bool hasEnded = TeskTest::WaitFor([&] { return waitpid(mChild, &aStatus, WNOHANG) == mChild; });
+  if (!hasEnded) {
+    return testing::AssertionFailure()
+           << "the process had not ended after " << TeskTest::kWaitSeconds << " seconds";
+  }
+  mChild = 0;
+  if (WIFEXITED(aStatus) && WEXITSTATUS(aStatus) == 0) return testing::AssertionSuccess();
+  if (WIFEXITED(aStatus)) {
+    return testing::AssertionFailure() << "the process ended with exit status " << WEXITSTATUS(aStatus);
+  }
+  return testing::AssertionFailure() << "the process was ended by signal " << WTERMSIG(aStatus) << " ("
+                                     << strsignal(WTERMSIG(aStatus)) << ")";
 }
 
 std::vector<std::string> Lines(const std::string& thePath) {

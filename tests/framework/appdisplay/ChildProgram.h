@@ -3,6 +3,7 @@
 // say). The program reports through a status file of lines, which the test follows.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
@@ -25,8 +26,9 @@ class Run {
   void Start(const std::string& theTest,
              const std::vector<std::pair<std::string, std::string>>& theEnvironment,
              const TeskTest::UnprivilegedUser* thePlayer = nullptr);
-  // True when the process ended by itself, its test passing (at most TeskTest::kWaitSeconds).
-  bool Ended();
+  // Success when the process ended by itself, its test passing (at most TeskTest::kWaitSeconds);
+  // otherwise it says how the process ended (its exit status or signal) or that it did not.
+  testing::AssertionResult Ended();
 
  private:
   pid_t mChild = 0;

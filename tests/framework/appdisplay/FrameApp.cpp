@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ChildProgram.h"
+#include "core/AutoCrit.h"
 #include "display/DDInterface.h"
 #include "platform/carbon/CarbonWindows.h"
 #include "platform/carbonwindow/CarbonWindow.h"
@@ -89,8 +90,14 @@ void FrameApp::Redraw(TRect<int>* theClipRect) {
   // "cursor X Y": the frame pixel where the first present that drew the cursor drew it.
   if (!mIsCursorNoted && mFPSFlipCount != aPresents && mDDInterface != nullptr &&
       mDDInterface->mCursorImage != nullptr) {
-    Note("cursor " + std::to_string(mDDInterface->mCursorDrawnX) + " " +
-         std::to_string(mDDInterface->mCursorDrawnY));
+    // The cursor thread may be moving it: where it was drawn is read under the display lock.
+    std::string aDrawnAt;
+    {
+      AutoCrit aLock(GetDisplayLock());
+      aDrawnAt =
+          std::to_string(mDDInterface->mCursorDrawnX) + " " + std::to_string(mDDInterface->mCursorDrawnY);
+    }
+    Note("cursor " + aDrawnAt);
     mIsCursorNoted = true;
   }
 }

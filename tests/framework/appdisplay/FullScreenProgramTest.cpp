@@ -334,7 +334,7 @@ TEST_P(FullScreenProgram, ShowsTheWholeFrameUndistortedAndTakesThePointerAtItsPi
     EXPECT_EQ(PressAt(ScreenX(r, 650), ScreenY(r, 77)), Down(650, 77));
   }
   Xdotool("key Escape");
-  EXPECT_TRUE(aRun.Ended()) << "the program did not end\n" << TeskTest::ReadFile(Status());
+  EXPECT_TRUE(aRun.Ended()) << "the program did not end well\n" << TeskTest::ReadFile(Status());
 
   if (c.mAlsoWindowAndDemo) {
     // A run recorded full screen plays back in a window (as demos play) with the same presses at
@@ -444,7 +444,7 @@ TEST_P(RestingPointer, TheCursorIsDrawnUnderItFromTheFirstFrameAndAPressThereKee
   ASSERT_TRUE(XScreen::ReadScreen(&s.mPixels, &s.mWidth, &s.mHeight));
   ExpectTheCursorUnderThePointer(s, "after the press");
   Xdotool("key Escape");
-  EXPECT_TRUE(aRun.Ended()) << "the program did not end\n" << TeskTest::ReadFile(Status());
+  EXPECT_TRUE(aRun.Ended()) << "the program did not end well\n" << TeskTest::ReadFile(Status());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RestingPointer,

@@ -153,8 +153,7 @@ TEST_F(DDInterfaceTest, FullScreenShowsTheWholeFrameScaledWithItsShapeBlackBarsA
     ASSERT_EQ(aScreenH, c.mScreenH);
     FillDrawBuffer();
     mDisplay->SetCursorImage(&aCursor);
-    mDisplay->mCursorX = k_CursorX;
-    mDisplay->mCursorY = k_CursorY;
+    mDisplay->mCursorPos = Tesk::TPoint<int>(k_CursorX, k_CursorY);
     ASSERT_TRUE(mDisplay->Redraw(nullptr));
     // Every pixel of the screen: the frame's pixel under it (the cursor's where it covers the
     // frame, centred on its position), or black beside the frame.
@@ -179,7 +178,7 @@ TEST_F(DDInterfaceTest, FullScreenShowsTheWholeFrameScaledWithItsShapeBlackBarsA
     // Between frames the cursor thread moves a cursor shown as it is on the screen; a scaled
     // one waits for the next present, which draws it scaled.
     mDisplay->SetCursorPos(5, 5);
-    EXPECT_EQ(mDisplay->mCursorX, 5);
+    EXPECT_EQ(mDisplay->mCursorPos.Load(), Tesk::TPoint<int>(5, 5));
     const bool isAsItIs = c.mShown == TRect<int>(0, 0, k_W, k_H);
     EXPECT_EQ(aShown[(c.mShown.mY + 5 * c.mScale) * aScreenW + c.mShown.mX + 5 * c.mScale] & 0xFFFFFF,
               (isAsItIs ? k_CursorColor : Pattern(5, 5)) & 0xFFFFFF);

@@ -67,8 +67,7 @@ class SoftwareCursorTest : public ::testing::Test {
 };
 
 TEST_F(SoftwareCursorTest, FrameCarriesOneCursorAndTheDrawBufferStaysClean) {
-  mDisplay->mCursorX = 100;
-  mDisplay->mCursorY = 100;
+  mDisplay->mCursorPos = Tesk::TPoint<int>(100, 100);
   ASSERT_TRUE(mDisplay->Redraw(nullptr));
   EXPECT_EQ(Differences(100, 100), 0);
   // The 32 x 32 image's top-left corner sits at (84, 84).
@@ -83,8 +82,7 @@ TEST_F(SoftwareCursorTest, FrameCarriesOneCursorAndTheDrawBufferStaysClean) {
 }
 
 TEST_F(SoftwareCursorTest, MovesLeaveNoTrails) {
-  mDisplay->mCursorX = 100;
-  mDisplay->mCursorY = 100;
+  mDisplay->mCursorPos = Tesk::TPoint<int>(100, 100);
   ASSERT_TRUE(mDisplay->Redraw(nullptr));
   struct Move {
     int x, y;
@@ -100,14 +98,15 @@ TEST_F(SoftwareCursorTest, MovesLeaveNoTrails) {
 }
 
 TEST_F(SoftwareCursorTest, CursorThreadMovesInMemoryAndTheMainThreadPresents) {
-  mDisplay->mCursorX = 60;
-  mDisplay->mCursorY = 60;
+  mDisplay->mCursorPos = Tesk::TPoint<int>(60, 60);
   ASSERT_TRUE(mDisplay->Redraw(nullptr));
   std::thread aCursorThread([&] {
     for (int i = 0; i < 50; ++i) mDisplay->SetCursorPos(60 + i * 3, 60 + i);
   });
-  // Frames go on while the cursor moves.
+  // Frames go on while the cursor moves, each asking first, as the main loop does, whether the
+  // cursor has moved since it was drawn.
   for (int i = 0; i < 5; ++i) {
+    mDisplay->CursorMovedSinceDrawn();
     mDisplay->PresentPending();
     mDisplay->Redraw(nullptr);
   }
@@ -116,15 +115,15 @@ TEST_F(SoftwareCursorTest, CursorThreadMovesInMemoryAndTheMainThreadPresents) {
   mDisplay->Redraw(nullptr);
   EXPECT_EQ(Differences(60 + 49 * 3, 60 + 49), 0);
   EXPECT_FALSE(mDisplay->mPrimarySurface->IsPresentPending());
+  EXPECT_FALSE(mDisplay->CursorMovedSinceDrawn());
 }
 
 TEST_F(SoftwareCursorTest, DuringRedrawOnlyThePositionIsStored) {
-  mDisplay->mCursorX = 60;
-  mDisplay->mCursorY = 60;
+  mDisplay->mCursorPos = Tesk::TPoint<int>(60, 60);
   ASSERT_TRUE(mDisplay->Redraw(nullptr));
   mDisplay->mInRedraw = true;
   mDisplay->SetCursorPos(200, 150);
-  EXPECT_EQ(mDisplay->mCursorX, 200);
+  EXPECT_EQ(mDisplay->mCursorPos.Load(), Tesk::TPoint<int>(200, 150));
   EXPECT_EQ(mDisplay->mCursorDrawnX, 60);
   EXPECT_EQ(Differences(60, 60), 0);
   mDisplay->mInRedraw = false;
