@@ -21,14 +21,16 @@ constexpr int k_CursorAlwaysImage = 12;
 // A waiting cursor thread still looks this often, so a shutdown that did not wake it is seen.
 constexpr std::chrono::milliseconds k_CursorWaitBackstop{250};
 
+// Never destroyed: a std::exit (a resource error, Xlib's on a lost window) runs the static
+// destructors while the cursor thread may still wait on these.
 std::mutex& CursorWakeLock() {
-  static std::mutex sLock;
-  return sLock;
+  static std::mutex* sLock = new std::mutex;
+  return *sLock;
 }
 
 std::condition_variable& CursorWake() {
-  static std::condition_variable sWake;
-  return sWake;
+  static std::condition_variable* sWake = new std::condition_variable;
+  return *sWake;
 }
 
 void WakeCursorThreads() {

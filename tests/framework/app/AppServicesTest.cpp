@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -110,6 +111,21 @@ TEST_F(AppServices, AnIdleCursorThreadWaitsForThePointerInsteadOfSleepingInALoop
   anApp.StopCursorThread();
   EXPECT_FALSE(anApp.mCursorThreadRunning);
   Tesk::NoteLastMousePos(0);
+}
+
+// A resource error, or Xlib on a window gone, ends the program with std::exit while the cursor
+// thread waits for the pointer: what it waits on outlives the static destructors (ThreadSanitizer
+// reports the wait against their destruction, and ends the program with its own status).
+TEST_F(AppServices, AProgramThatExitsWhileTheCursorThreadWaitsEndsWithItsOwnStatus) {
+  EXPECT_EXIT(
+      {
+        // Held by a static, as a program's application object is reachable at its end.
+        static RecordingApp* sApp = new RecordingApp;
+        sApp->StartCursorThread();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
 }
 
 TEST_F(AppServices, CursorSlotsOutsideTheThirteenAreIgnored) {
