@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/corefoundation/PreferencesFile.h"
@@ -23,6 +25,8 @@ struct PreferencesState {
   // The file is there but this run cannot read it: it is the player's all the same, so it is
   // never written over or moved, and what is set stays in memory.
   bool mUnreadable = false;
+  // A failed write was told: the writes after it that fail too are not told again.
+  bool mToldFailedWrite = false;
   PreferencesFile::Store mStore;
 };
 
@@ -111,6 +115,12 @@ bool CFPreferencesAppSynchronize() {
     aState.mKeepCorruptCopy = false;
   }
   if (!PreferencesFile::WriteAtomically(aPath, PreferencesFile::Format(aState.mStore))) {
+    const int anError = errno;
+    if (!aState.mToldFailedWrite) {
+      std::fprintf(stderr, "preferences: %s cannot be written (%s); what was set is not saved\n",
+                   aPath.c_str(), std::strerror(anError));
+      aState.mToldFailedWrite = true;
+    }
     // What the file does not hold is not kept: the next read sees the file.
     aState.mLoaded = false;
     aState.mDirty = false;
@@ -119,6 +129,7 @@ bool CFPreferencesAppSynchronize() {
   }
   aState.mKeepCorruptCopy = false;
   aState.mDirty = false;
+  aState.mToldFailedWrite = false;
   return true;
 }
 
@@ -139,6 +150,7 @@ void CFPreferencesSetStorePath(const std::string& thePath, bool isReadOnly) {
   aState.mLoaded = false;
   aState.mDirty = false;
   aState.mKeepCorruptCopy = false;
+  aState.mToldFailedWrite = false;
   aState.mStore.clear();
 }
 

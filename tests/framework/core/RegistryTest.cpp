@@ -4,12 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/Registry.h"
 #include "platform/corefoundation/CFPreferences.h"
 #include "platform/corefoundation/PreferencesFile.h"
+#include "support/FullDisk.h"
+#include "support/StderrPipe.h"
 #include "support/TestTemp.h"
 
 using namespace Tesk;
@@ -169,13 +175,60 @@ TEST_F(RegistryTest, AWriteKilledBeforeItsRenameLeavesThePreviousValues) {
   EXPECT_TRUE(mRegistry.RegistryWriteInteger("MusicVolume", 60));  // the leftover temporary is no obstacle
 }
 
-TEST_F(RegistryTest, AnUnwritableStoreReportsFailure) {
+// A store that cannot be written reports each write as failed and says so once, naming the file
+// and why, until a write goes through again.
+TEST_F(RegistryTest, AnUnwritableStoreReportsFailureAndSaysWhyOnce) {
   ASSERT_TRUE(TeskTest::WriteFile(mFolder + "/plainfile", "x"));
-  CFPreferencesSetStorePath(mFolder + "/plainfile/Preferences.txt");  // its folder is a file
-  EXPECT_FALSE(mRegistry.RegistryWriteInteger("MusicVolume", 50));
-  int aValue = 7;
-  EXPECT_FALSE(mRegistry.RegistryReadInteger("MusicVolume", &aValue));  // nothing kept that is not stored
-  EXPECT_EQ(aValue, 7);
+  std::filesystem::create_directories(mFolder + "/disk");
+  TeskTest::FullDisk aDisk(mFolder + "/disk");
+  struct Case {
+    const char* mName;
+    std::string mPath;
+    std::vector<std::string> mWhy;  // one of these, as the system says it
+  };
+  const Case kCases[] = {
+      {"its folder is a file", mFolder + "/plainfile/Preferences.txt", {std::strerror(ENOTDIR)}},
+      // A full tmpfs, or a file size limit of nothing where none can be mounted.
+      {"a full disk", mFolder + "/disk/Preferences.txt", {std::strerror(ENOSPC), std::strerror(EFBIG)}},
+  };
+  for (const Case& aCase : kCases) {
+    SCOPED_TRACE(aCase.mName);
+    CFPreferencesSetStorePath(aCase.mPath);
+    const bool isFull = aCase.mPath.find("/disk/") != std::string::npos;
+    if (isFull) {
+      ASSERT_TRUE(aDisk.Fill()) << aDisk.Way();
+    }
+    std::string aTold;
+    {
+      TeskTest::StderrPipe aStderr;
+      EXPECT_FALSE(mRegistry.RegistryWriteInteger("MusicVolume", 50));
+      EXPECT_FALSE(mRegistry.RegistryWriteInteger("Muted", 1));
+      aTold = aStderr.Text();
+    }
+    if (isFull) aDisk.Free();
+    const std::string aStart = "preferences: " + aCase.mPath + " cannot be written (";
+    EXPECT_EQ(aTold.find(aStart), 0u) << aTold;
+    EXPECT_EQ(aTold.find(aStart, 1), std::string::npos) << "told twice: " << aTold;
+    bool isWhy = false;
+    for (const std::string& aWhy : aCase.mWhy) isWhy = isWhy || aTold.find("(" + aWhy + ")") != std::string::npos;
+    EXPECT_TRUE(isWhy) << aTold;
+    int aValue = 7;
+    EXPECT_FALSE(mRegistry.RegistryReadInteger("MusicVolume", &aValue));  // nothing kept that is not stored
+    EXPECT_EQ(aValue, 7);
+    if (!isFull) continue;
+    // Room again: the write goes through, and a failure after it is told again.
+    EXPECT_TRUE(mRegistry.RegistryWriteInteger("MusicVolume", 50));
+    ASSERT_TRUE(aDisk.Fill());
+    {
+      TeskTest::StderrPipe aStderr;
+      EXPECT_FALSE(mRegistry.RegistryWriteInteger("MusicVolume", 60));
+      aTold = aStderr.Text();
+    }
+    aDisk.Free();
+    EXPECT_EQ(aTold.find(aStart), 0u) << aTold;
+    EXPECT_TRUE(mRegistry.RegistryReadInteger("MusicVolume", &aValue));
+    EXPECT_EQ(aValue, 50);  // the file as it was
+  }
 }
 
 // A read-only store (a data folder the run cannot write): the file is read, a value set is kept

@@ -48,8 +48,13 @@ class FullDiskProgram : public ProgramTest::ProgramRig {
     {
       TeskTest::StderrPipe aStderr;
       EXPECT_FALSE(anApp->saveGame(false, true)) << aDisk.Way();
+      // The game's preferences find no room either, and say so.
+      EXPECT_FALSE(anApp->RegistryWriteInteger("MusicVolume", 40)) << aDisk.Way();
       anErrors = aStderr.Text();
     }
+    EXPECT_NE(anErrors.find("preferences: " + aFolder + "/Preferences.txt cannot be written ("),
+              std::string::npos)
+        << aDisk.Way() << ": " << anErrors;
     EXPECT_NE(anErrors.find("alert: Not saved\nYour progress could not be saved in\n" + aFolder +
                             "/\nWhat was saved before is kept."),
               std::string::npos)
