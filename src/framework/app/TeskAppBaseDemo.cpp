@@ -1,6 +1,7 @@
 // Demo recording and playback of the application object: the command stream,
 // its replay by update count, and the .dmo file around it.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -550,7 +551,7 @@ void TeskAppBase::WriteDemoBuffer() {
     std::fprintf(stderr, "demo: recorded %s: %d updates, %d commands\n", mDemoFileName.c_str(), mUpdateCount,
                  mDemoCommandCount);
   } else {
-    std::fprintf(stderr, "demo: could not write %s\n", mDemoFileName.c_str());
+    std::fprintf(stderr, "demo: could not write %s (%s)\n", mDemoFileName.c_str(), std::strerror(errno));
   }
 }
 

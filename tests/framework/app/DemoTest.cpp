@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -1063,11 +1065,12 @@ TEST_F(DemoFileTest, ARecordingThatCannotBeWrittenIsNotReportedAsRecorded) {
   struct Case {
     const char* mWhat;
     std::string mDemoFile;
+    int mWhy;  // as the system says it
   };
   // Root is refused both as well.
   const Case kCases[] = {
-      {"in a folder that cannot be made: a file has its name", aFile + "/x.dmo"},
-      {"a folder has the demo's name", aFolder},
+      {"in a folder that cannot be made: a file has its name", aFile + "/x.dmo", ENOTDIR},
+      {"a folder has the demo's name", aFolder, EISDIR},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mWhat);
@@ -1086,7 +1089,9 @@ TEST_F(DemoFileTest, ARecordingThatCannotBeWrittenIsNotReportedAsRecorded) {
       anApp.mRecordingDemoBuffer = false;
     }
     EXPECT_EQ(aSaid.find("demo: recorded"), std::string::npos) << aSaid;
-    EXPECT_NE(aSaid.find("demo: could not write " + c.mDemoFile + "\n"), std::string::npos) << aSaid;
+    EXPECT_NE(aSaid.find("demo: could not write " + c.mDemoFile + " (" + std::strerror(c.mWhy) + ")\n"),
+              std::string::npos)
+        << aSaid;
   }
   EXPECT_EQ(TeskTest::ReadFile(aFile), "a file, not a folder");
   EXPECT_TRUE(fs::is_directory(aFolder));
