@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/MacUtils.h"
+#include "platform/alerts/AlertLines.h"
 #include "platform/alerts/StandardAlert.h"
 #include "platform/alerts/backend/ScriptedAlertBackend.h"
 
@@ -69,4 +70,31 @@ TEST(StandardAlert, ScriptedAnswersAndRecordedRequests) {
   EXPECT_EQ(aBackend.Shown()[0].mButtons, (std::vector<std::string>{"OK", "Cancel"}));
   EXPECT_EQ(aBackend.Shown()[0].mCancelItem, 2);
   EXPECT_EQ(aBackend.Shown()[1].mButtons, (std::vector<std::string>{"OK"}));
+}
+
+// A message box's lines are at most so many characters: broken at a space, else after a '/' of a
+// path, else anywhere but inside a character.
+TEST(AlertLines, LongLinesBreakWhereTheyCanAndNoCharacterIsSplit) {
+  struct Case {
+    const char* mWhat;
+    std::string mText;
+    std::string mShown;
+  };
+  const Case kCases[] = {
+      {"fits", "Not saved", "Not saved"},
+      {"exactly the width", "abcd efghij", "abcd efghij"},
+      {"at the last space that fits", "one two three four", "one two\nthree four"},
+      {"its breaks kept, each line on its own", "a\n\none two three", "a\n\none two\nthree"},
+      {"a path after a slash", "/tmp/h2/Orvo/teskapp.dmo", "/tmp/h2/\nOrvo/\nteskapp.dmo"},
+      {"a space before a slash", "file: /home/jorg", "file:\n/home/jorg"},
+      {"a word of no space or slash", "abcdefghijklmnopqrstuvw", "abcdefghijk\nlmnopqrstuv\nw"},
+      // Characters, not bytes: eleven of two bytes each fit.
+      {"characters of many bytes", "\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6",
+       "\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\n\xC3\xB6"},
+      {"nothing", "", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mWhat);
+    EXPECT_EQ(WrapAlertLines(c.mText, 11), c.mShown);
+  }
 }

@@ -64,6 +64,7 @@ constexpr const char* kClose = "close";
 struct Box {
   unsigned long mWindow = 0;
   unsigned long mOwner = 0;
+  int mWidth = 0;  // in pixels, as shown
   int mAnswer = 0;
   bool mLeftUp = false;  // the answer did not close it: it was closed from outside
   bool mClosed = false;
@@ -97,7 +98,8 @@ class AlertProgram : public ProgramTest::ProgramRig {
     ChildProgram::Note(aStatus, "answered");
     EXPECT_TRUE(aPlayer.Ended()) << "the player's process failed (its output is above)";
     const std::string aShown = ChildProgram::FindLine(aStatus, "box ", 0);
-    if (!aShown.empty()) std::sscanf(aShown.c_str(), "box %lu of %lu", &aBox.mWindow, &aBox.mOwner);
+    if (!aShown.empty())
+      std::sscanf(aShown.c_str(), "box %lu of %lu, %d wide", &aBox.mWindow, &aBox.mOwner, &aBox.mWidth);
     aBox.mLeftUp = !ChildProgram::FindLine(aStatus, "left up", 0).empty();
     aBox.mClosed = XScreen::FindWindowNamed(theTitle) == 0;
     return aBox;
@@ -119,8 +121,11 @@ TEST(AlertPlayer, AnswersTheBox) {
   unsigned long aBox = 0;
   TeskTest::WaitFor([&] { return isAnswered() || (aBox = XScreen::FindWindowNamed(aTitle)) != 0; });
   if (aBox == 0) return;
-  ChildProgram::Note(aStatus,
-                     "box " + std::to_string(aBox) + " of " + std::to_string(XScreen::TransientFor(aBox)));
+  std::vector<uint32_t> aPixels;
+  int aWidth = 0, aHeight = 0;
+  TeskTest::WaitFor([&] { return XScreen::ReadWindow(aBox, &aPixels, &aWidth, &aHeight); });
+  ChildProgram::Note(aStatus, "box " + std::to_string(aBox) + " of " + std::to_string(XScreen::TransientFor(aBox)) +
+                                  ", " + std::to_string(aWidth) + " wide");
   if (anAnswer == kClose) {
     EXPECT_TRUE(XScreen::RequestClose(aBox));
   } else {
@@ -147,11 +152,17 @@ TEST_F(AlertProgram, WhileTheGameHasAWindowItsAlertsBelongToItAndAnswerTheKeyboa
       // Closed by the window manager: the cancel button, not the default one.
       {"Quit to the title?", MB_YESNO, kClose, 7},  // No
   };
-  // Before the game's window is made.
-  const Box aBefore = ShowAndAnswer("Before the window", "Return",
-                                    [] { return MessageBox(nullptr, "text", "Before the window", MB_OK); });
+  // Before the game's window is made; a text longer than a screen is wide (a path in an error)
+  // is shown on lines that fit one.
+  const std::string aLong = "Invalid demo file: /home/j\xC3\xB6rg/.local/share/Orvo Soft Games/GloamHollow/"
+                            "teskapp2147483647.dmo: it cannot be opened (Permission denied)";
+  const Box aBefore = ShowAndAnswer("Before the window", "Return", [&] {
+    return MessageBox(nullptr, aLong.c_str(), "Before the window", MB_OK);
+  });
   EXPECT_NE(aBefore.mWindow, 0u) << "no box was shown";
   EXPECT_EQ(aBefore.mOwner, 0u);
+  EXPECT_GT(aBefore.mWidth, 0);
+  EXPECT_LT(aBefore.mWidth, 640) << "the box is wider than a small screen";
   EXPECT_EQ(aBefore.mAnswer, 1);
   // From another thread (the loading thread's font errors, say) an alert is never a box, whose
   // fork could take the X library's lock with that thread's connection: the fallback shows it.
@@ -355,6 +366,42 @@ TEST(AlertWithoutItsDisplay, TheBoxAndTheGameEndWhenTheDisplayGoes) {
   EXPECT_EQ(aStatus, 1) << TeskTest::ReadFile(anErrors);
   EXPECT_TRUE(aGame->GroupGone()) << "the box's process outlived its display";
   EXPECT_EQ(ProgramTest::FilesIn(DataFolderIn(aDir)), aWritten);
+}
+
+// A game ended from outside while its box is up, by Control+C in its terminal (a termination of
+// it and its box is the same) or a kill of the game alone, takes its box with it: no box is left
+// on the screen with no game behind it. (A termination of the game alone is a quit it takes once
+// the box is answered.)
+TEST(AlertOfAGameEndedFromOutside, TheBoxGoesWithTheGame) {
+  const std::string aMissing = MissingForAScreenOfItsOwn({});
+  if (!aMissing.empty()) GTEST_SKIP() << aMissing;
+  struct Case {
+    const char* mHow;
+    int mSignal;
+    bool mToTheGroup;
+  };
+  const Case kCases[] = {
+      {"Control+C", SIGINT, true},
+      {"kill -9 of the game", SIGKILL, false},
+  };
+  ProgramTest::KeptDisplay aKept;
+  XScreen::VirtualScreen aScreen;
+  std::string anError;
+  ASSERT_TRUE(aScreen.Start(800, 600, &anError)) << anError;
+  setenv("DISPLAY", aScreen.Name().c_str(), 1);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mHow);
+    const std::string aDir = TeskTest::MakeTempDir("alert-ended-from-outside");
+    const std::unique_ptr<Program> aGame = StartPlayersGame(aDir, true);
+    const std::string anErrors = aDir + "/stderr.txt";
+    ASSERT_NE(ShownBox(kKeptAside), 0u) << "no box came: " << TeskTest::ReadFile(anErrors);
+    aGame->Signal(c.mSignal, c.mToTheGroup);
+    int aStatus = 0;
+    EXPECT_TRUE(aGame->Ended(&aStatus)) << "the game did not end: " << TeskTest::ReadFile(anErrors);
+    EXPECT_TRUE(aGame->GroupGone()) << "the box's process outlived its game";
+    EXPECT_TRUE(TeskTest::WaitFor([] { return XScreen::FindWindowNamed(kKeptAside) == 0; }))
+        << "the box is still on the screen";
+  }
 }
 
 }  // namespace

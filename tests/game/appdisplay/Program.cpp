@@ -64,4 +64,6 @@ bool Program::GroupGone() const {
   return TeskTest::WaitFor([&] { return kill(-mGroup, 0) != 0 && errno == ESRCH; });
 }
 
+void Program::Signal(int theSignal, bool toTheGroup) const { kill(toTheGroup ? -mGroup : mProcess, theSignal); }
+
 }  // namespace ProgramTest

@@ -25,6 +25,9 @@ class Program {
   bool Ended(int* outStatus);
   // Whether every process of its group has gone (a box it showed among them), once they have.
   bool GroupGone() const;
+  // theSignal to the program alone, as kill does, or to its whole group, as Control+C in its
+  // terminal does.
+  void Signal(int theSignal, bool toTheGroup) const;
 
  private:
   pid_t mProcess = 0;

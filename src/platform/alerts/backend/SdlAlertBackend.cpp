@@ -2,12 +2,24 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "platform/alerts/AlertLines.h"
+
 namespace {
+
+// The widest line of a box, in characters: some 500 pixels in the X library's box font, so that a
+// box fits an 800-pixel screen with room to spare.
+constexpr size_t k_boxColumns = 72;
 
 typedef int (*IOErrorHandler)(void* theDisplay);
 
@@ -25,17 +37,32 @@ int LeaveOnLostDisplay(void* theDisplay) {
   return sPreviousIOError != nullptr ? sPreviousIOError(theDisplay) : 0;
 }
 
+// Set while the main thread shows a box: a process forked then is the box's.
+std::atomic<bool> sShowingBox{false};
+
+// The box's process goes with the program, however the program ends: killed when it has gone, and
+// ended by an interrupt or a termination as a program is (SDL's handlers, which it inherits, only
+// queue a quit that nothing in the box reads), so no box is left on the screen with no game.
+void TieBoxToTheProgram() {
+  if (!sShowingBox.load()) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != sShowingProcess) _exit(1);  // gone before the tie was made
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+}
+
 // Once, before the first box: the X library is SDL's own (it loads it by this name), so its
 // handler is the one the box's process inherits.
 void HandleLostDisplayInBoxes() {
   static std::once_flag sOnce;
   std::call_once(sOnce, [] {
+    sShowingProcess = getpid();
+    pthread_atfork(nullptr, nullptr, TieBoxToTheProgram);
     void* aLibrary = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     if (aLibrary == nullptr) return;  // no X: SDL shows its boxes some other way, or none
     typedef IOErrorHandler (*SetIOErrorHandler)(IOErrorHandler);
     auto aSet = reinterpret_cast<SetIOErrorHandler>(dlsym(aLibrary, "XSetIOErrorHandler"));
     if (aSet == nullptr) return;
-    sShowingProcess = getpid();
     sPreviousIOError = aSet(LeaveOnLostDisplay);
   });
 }
@@ -77,7 +104,8 @@ DialogItemIndex SdlAlertBackend::Show(const AlertRequest& theRequest) {
       break;
   }
   aData.title = theRequest.mMessage.c_str();
-  aData.message = theRequest.mExplanation.c_str();
+  const std::string aMessage = WrapAlertLines(theRequest.mExplanation, k_boxColumns);
+  aData.message = aMessage.c_str();
   aData.numbuttons = static_cast<int>(aButtons.size());
   aData.buttons = aButtons.data();
   // The owner is the box's parent: the window manager then keeps the box above the window and
@@ -85,12 +113,18 @@ DialogItemIndex SdlAlertBackend::Show(const AlertRequest& theRequest) {
   // keyboard and cover the box while the game waits on it.
   aData.window = static_cast<SDL_Window*>(theRequest.mOwner);
   int aPressed = -1;
-  if (SDL_ShowMessageBox(&aData, &aPressed) != 0) {
+  sShowingBox = true;
+  int aShown = SDL_ShowMessageBox(&aData, &aPressed);
+  // A box whose process was ended from outside (an interrupt of the program's whole group) is not
+  // shown again: SDL says so in these words.
+  const bool isBoxEnded = aShown != 0 && std::strstr(SDL_GetError(), "msgbox child process") != nullptr;
+  if (aShown != 0 && !isBoxEnded && theRequest.mOwner != nullptr) {
     // A parent the message box cannot use (another video driver's window) still leaves a box.
     aData.window = nullptr;
-    if (theRequest.mOwner == nullptr || SDL_ShowMessageBox(&aData, &aPressed) != 0)
-      return mFallback->Show(theRequest);
+    aShown = SDL_ShowMessageBox(&aData, &aPressed);
   }
+  sShowingBox = false;
+  if (aShown != 0) return mFallback->Show(theRequest);
   // Closing the box without a button counts as the cancel button, or the default one.
   if (aPressed < 1) return anEscapeItem;
   return static_cast<DialogItemIndex>(aPressed);
